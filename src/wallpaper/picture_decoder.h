@@ -1,0 +1,30 @@
+#pragma once
+
+#include "wallpaper/bitmap.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tolvan {
+
+// A picture that cannot be read or decoded. what() is a Dutch message for the user.
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+// The wallpaper's background colour, 2C7275.
+inline constexpr Rgb kWallpaperBackground{0x2C, 0x72, 0x75};
+
+// Decodes a JPEG, PNG or Windows bitmap file, recognised by its content rather than
+// its name. Transparent PNG pixels are composited over `background`. Throws PictureError.
+Bitmap decodePictureFile(const std::string &path, Rgb background = kWallpaperBackground);
+
+} // namespace tolvan
