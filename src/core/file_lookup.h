@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tolvan {
+
+// Finds a file the way the original system did, without regard to letter case:
+// the exact path when it exists, otherwise the one entry of its folder whose name
+// equals the last path component ignoring ASCII case. Returns the real path.
+std::optional<std::string> findFileIgnoringCase(const std::string &path);
+
+// True when findFileIgnoringCase finds the file.
+bool fileExistsIgnoringCase(const std::string &path);
+
+} // namespace tolvan
