@@ -1,7 +1,7 @@
 # Warnings for the project's own targets.
 function(tolvan_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    -Wno-sign-conversion)
+    -Wno-sign-conversion $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)  # GCC 12 reports false -Wrestrict hits inside std::string
 endfunction()
 
 # A subsystem library made of every source file in the calling folder.

@@ -1,0 +1,30 @@
+#include "core/language_texts.h"
+
+#include "core/ini_file.h"
+
+namespace tolvan {
+
+LanguageTexts::LanguageTexts()
+{
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        texts_[i] = languageKey(static_cast<Text>(i)).dutch;
+}
+
+LanguageTexts LanguageTexts::load(const std::string &path)
+{
+    IniFile file;
+    try {
+        file = IniFile::load(path);
+    } catch (const std::exception &) {
+        // An unreadable language file counts as a missing one: Dutch defaults.
+    }
+    LanguageTexts texts;
+    for (std::size_t i = 0; i < texts.texts_.size(); ++i) {
+        const LanguageKey &key = languageKey(static_cast<Text>(i));
+        if (auto value = file.value(key.section, key.key))
+            texts.texts_[i] = std::move(*value);
+    }
+    return texts;
+}
+
+} // namespace tolvan
