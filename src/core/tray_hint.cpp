@@ -1,0 +1,14 @@
+#include "core/tray_hint.h"
+
+#include "core/maker.h"
+#include "core/text_codec.h"
+
+namespace tolvan {
+
+QString trayHintText(const std::string &version, const std::string &title)
+{
+    return QStringLiteral("Tolvan ") + displayText(version) + QString::fromLatin1(kMakerName) + QChar(10) +
+           displayText(title);
+}
+
+} // namespace tolvan

@@ -1,0 +1,30 @@
+#include "ui/confirm_dialog.h"
+
+#include "core/text_codec.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tolvan {
+
+bool confirm(QWidget *parent, const LanguageTexts &texts, const QString &message)
+{
+    QMessageBox box(QMessageBox::Question, displayText(texts[Text::OverigeSchermen_Msg4]), message,
+                    QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(displayText(texts[Text::OverigeSchermen_Knop1]), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(displayText(texts[Text::OverigeSchermen_Knop2]), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.setObjectName(QStringLiteral("ConfirmDialog"));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void showMessage(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tolvan"), message, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+} // namespace tolvan

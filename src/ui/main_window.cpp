@@ -1,0 +1,185 @@
+#include "ui/main_window.h"
+
+#include "core/tray_hint.h"
+#include "core/text_codec.h"
+#include "ui/collections_page.h"
+#include "ui/confirm_dialog.h"
+#include "ui/info_page.h"
+#include "ui/title_bar.h"
+#include "ui/tray_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tolvan {
+
+TForm1::TForm1(ProgramFolder folder, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), ctx_(std::move(folder))
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Tolvan"));
+    buildWindow();
+    buildTray();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::buildWindow()
+{
+    resize(700, 500);
+    move(280, 138);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    titleBar_ = new TitleBar(this);
+    outer->addWidget(titleBar_);
+
+    auto *panel = new QWidget(this); // Panel2: everything below the title strip
+    panel->setObjectName(QStringLiteral("Panel2"));
+    outer->addWidget(panel, 1);
+    auto *content = new QVBoxLayout(panel);
+    content->setContentsMargins(8, 2, 8, 8);
+
+    PageControl1 = new QTabWidget(panel);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new CollectionsPage(PageControl1);
+    TabSheet2 = new QWidget(PageControl1);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget(PageControl1);
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    TabSheet4 = new QWidget(PageControl1);
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    TabSheet5 = new InfoPage(PageControl1);
+    PageControl1->addTab(TabSheet1, QStringLiteral("Collecties"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Instellingen"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Kalender"));
+    PageControl1->addTab(TabSheet4, QStringLiteral("Add-on"));
+    PageControl1->addTab(TabSheet5, QStringLiteral("Info"));
+    content->addWidget(PageControl1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    Button4 = new QPushButton(QStringLiteral("Ga naar de Site voor nieuwe Afbeeldingen"), panel);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    Button4->setDefault(true);
+    Button6 = new QPushButton(QStringLiteral("Mail "), panel);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button1 = new QPushButton(QStringLiteral("Wissel Achtergrond [Ctrl+Shift+A]"), panel);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button4, 271);
+    buttons->addWidget(Button6, 169);
+    buttons->addWidget(Button1, 225);
+    content->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(titleBar_, &TitleBar::PNGButton1Click, this, &TForm1::PNGButton1Click);
+    connect(titleBar_, &TitleBar::PNGButton2Click, this, &TForm1::PNGButton2Click);
+    connect(titleBar_, &TitleBar::PNGButton3Click, this, &TForm1::PNGButton3Click);
+}
+
+void TForm1::buildTray()
+{
+    PopupMenu1 = new TrayMenu(this);
+    CoolTrayIcon1 = new QSystemTrayIcon(this);
+    CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    CoolTrayIcon1->setIcon(QIcon(QStringLiteral(":/ui/tray-64.png")));
+    CoolTrayIcon1->setContextMenu(PopupMenu1);
+    connect(CoolTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            CoolTrayIcon1Click();
+        else if (reason == QSystemTrayIcon::DoubleClick)
+            Button1Click();
+    });
+    connect(PopupMenu1->Wisselachtergrond1, &QAction::triggered, this, &TForm1::Button1Click);
+    connect(PopupMenu1->Configuratie1, &QAction::triggered, this, [this] { showOnTab(0); });
+    connect(PopupMenu1->Configuratie2, &QAction::triggered, this, [this] { showOnTab(1); });
+    connect(PopupMenu1->Kalender1, &QAction::triggered, this, [this] { showOnTab(2); });
+    connect(PopupMenu1->Addon1, &QAction::triggered, this, [this] { showOnTab(3); });
+    connect(PopupMenu1->Info1, &QAction::triggered, this, [this] { showOnTab(4); });
+    connect(PopupMenu1->Afsluiten1, &QAction::triggered, this, &TForm1::Afsluiten1Click);
+}
+
+void TForm1::showOnTab(int index)
+{
+    showNormal();
+    raise();
+    activateWindow();
+    PageControl1->setCurrentIndex(index);
+}
+
+void TForm1::CoolTrayIcon1Click()
+{
+    showOnTab(0);
+}
+
+void TForm1::PNGButton1Click()
+{
+    UpdCollecties();
+    hide();
+}
+
+void TForm1::PNGButton2Click()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TForm1::PNGButton3Click()
+{
+    UpdCollecties();
+    hide();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Only "Afsluiten" ends the program; closing the window sends it to the tray.
+    if (exiting_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    PNGButton3Click();
+}
+
+bool TForm1::isNormalState() const
+{
+    return isVisible() && !isMinimized() && !isMaximized() && !isFullScreen();
+}
+
+void TForm1::Afsluiten1Click()
+{
+    if (!confirm(this, ctx_.texts, displayText(ctx_.texts[Text::OverigeSchermen_Msg7])))
+        return;
+    UpdCollecties();
+    exiting_ = true;
+    close();
+    QApplication::quit();
+}
+
+void TForm1::FormDestroy()
+{
+    // The hot key is released by its owner when the window goes.
+}
+
+void TForm1::setTrayHint(const std::string &title)
+{
+    CoolTrayIcon1->setToolTip(trayHintText(ctx_.versionText, title));
+}
+
+QString TForm1::trayHint() const
+{
+    return CoolTrayIcon1->toolTip();
+}
+
+} // namespace tolvan

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/app_context.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class QSystemTrayIcon;
+class QTabWidget;
+
+namespace tolvan {
+
+class CollectionsPage;
+class InfoPage;
+class TitleBar;
+class TrayMenu;
+
+// The main window: a borderless window with a drawn title strip, five tabs and a
+// row of buttons, reached through its tray icon. It owns the program's data.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(ProgramFolder folder, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The start-up sequence; runs once, right after construction.
+    void FormCreate();
+
+    AppContext &context() { return ctx_; }
+
+    // Saves both tables and all settings. False (after telling the user) on failure.
+    bool UpdCollecties();
+    // Loads a language and puts its texts on the controls.
+    void Taal(const std::string &name);
+    // Recomputes the counters of active collections and pictures.
+    void Telling();
+    // Tooltip of the tray icon: "Tolvan <version> - Vorne-Software", a line feed, the title.
+    void setTrayHint(const std::string &title);
+    QString trayHint() const;
+
+    QTabWidget *PageControl1 = nullptr;
+    CollectionsPage *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QWidget *TabSheet4 = nullptr;
+    InfoPage *TabSheet5 = nullptr;
+    QPushButton *Button4 = nullptr; // site
+    QPushButton *Button6 = nullptr; // mail
+    QPushButton *Button1 = nullptr; // change the wallpaper
+    QSystemTrayIcon *CoolTrayIcon1 = nullptr;
+    TrayMenu *PopupMenu1 = nullptr;
+
+    // Language names of the "*.lng" files, in directory order.
+    std::vector<std::string> languageList;
+
+public slots:
+    void Button1Click();
+    void Afsluiten1Click();
+    void CoolTrayIcon1Click();
+    void PNGButton1Click();
+    void PNGButton2Click();
+    void PNGButton3Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildTray();
+    void showOnTab(int index);
+    void FormDestroy();
+    // Runs one start-up step; an error is reported and start-up goes on.
+    void runStep(const std::function<void()> &step);
+    void applyLanguageToControls();
+    bool isNormalState() const;
+
+    AppContext ctx_;
+    TitleBar *titleBar_ = nullptr;
+    bool exiting_ = false;
+};
+
+} // namespace tolvan

@@ -1,0 +1,189 @@
+// The start-up sequence of the main window and the saving of all data.
+
+#include "ui/main_window.h"
+
+#include "core/first_run.h"
+#include "core/ini_file.h"
+#include "core/settings_file.h"
+#include "core/table_files.h"
+#include "core/text_codec.h"
+#include "core/version.h"
+#include "ui/collections_page.h"
+#include "ui/confirm_dialog.h"
+#include "ui/info_page.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace tolvan {
+
+namespace {
+
+bool fileExists(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The language names of the "*.lng" files of a folder, in directory order.
+std::vector<std::string> languageFiles(const std::string &folder)
+{
+    std::vector<std::string> names;
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
+            names.push_back(name.substr(0, name.size() - 4));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace
+
+void TForm1::runStep(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        showMessage(this, displayText(error.what()));
+    }
+}
+
+void TForm1::FormCreate()
+{
+    IniFile config;
+    const std::string configPath = ctx_.folder.path(FileName::Config);
+
+    runStep([&] {
+        TabSheet5->Label20->setText(
+            QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-"))));
+        ctx_.versionText = GetVersionText("%d.%d.%d");
+        TabSheet5->Label21->setText(QString::fromStdString(ctx_.versionText));
+    });
+    ctx_.loading = true;
+
+    bool firstRun = false;
+    runStep([&] {
+        if (!fileExists(ctx_.folder.path(FileName::FirstRunMarker)))
+            return;
+        firstRun = true;
+        PageControl1->setCurrentIndex(0);
+        FirstRun(ctx_.folder);
+    });
+
+    runStep([&] {
+        config = IniFile::load(configPath);
+        StartupSettings::applyFirst(config, ctx_.settings);
+        move(ctx_.settings.windowLeft, ctx_.settings.windowTop);
+    });
+
+    runStep([&] {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            CoolTrayIcon1->show();
+    });
+
+    runStep([&] { loadTables(ctx_.folder, ctx_.collections, ctx_.images); });
+
+    runStep([&] { languageList = languageFiles(ctx_.folder.root()); });
+
+    runStep([&] {
+        ctx_.settings.language = StartupSettings::languageName(config);
+        Taal(ctx_.settings.language);
+    });
+
+    runStep([&] { StartupSettings::applyRemaining(config, ctx_.settings); });
+
+    runStep([&] { ctx_.settings.nextMoment = StartupSettings::nextMoment(config); });
+
+    runStep([&] { Telling(); });
+
+    runStep([&] {
+        // Without a tray to return to, the window must be reachable: it starts shown.
+        const bool hiddenInTray = ctx_.settings.minimized && !firstRun && QSystemTrayIcon::isSystemTrayAvailable();
+        if (!hiddenInTray)
+            show();
+        PageControl1->setCurrentIndex(0);
+        ctx_.loading = false;
+    });
+
+    runStep([&] { setTrayHint(ctx_.currentTitle); });
+}
+
+bool TForm1::UpdCollecties()
+{
+    try {
+        saveTables(ctx_.folder, ctx_.collections, ctx_.images);
+        const std::string configPath = ctx_.folder.path(FileName::Config);
+        IniFile config = IniFile::load(configPath);
+        std::optional<WindowGeometry> window;
+        if (isNormalState())
+            window = WindowGeometry{geometry().top(), geometry().left(), width(), height()};
+        writeAllSettings(config, ctx_.settings, window);
+        config.save(configPath);
+        return true;
+    } catch (const std::exception &error) {
+        showMessage(this, displayText(error.what()));
+        return false;
+    }
+}
+
+void TForm1::Taal(const std::string &name)
+{
+    ctx_.texts = LanguageTexts::load(ctx_.folder.path(name + ".lng"));
+    applyLanguageToControls();
+    Telling();
+}
+
+void TForm1::applyLanguageToControls()
+{
+    const LanguageTexts &t = ctx_.texts;
+    const Text tabs[] = {Text::MainForm_Tab1, Text::MainForm_Tab2, Text::MainForm_Tab3, Text::MainForm_Tab4,
+                         Text::MainForm_Tab5};
+    for (int i = 0; i < 5; ++i)
+        PageControl1->setTabText(i, displayText(t[tabs[i]]));
+    Button4->setText(displayText(t[Text::MainForm_Button1]));
+    Button1->setText(displayText(t[Text::MainForm_Button2]));
+    Button6->setText(displayText(t[Text::MainForm_Button3]));
+    TabSheet1->Label1->setText(displayText(t[Text::Tab1_Label1]));
+    TabSheet5->Label26->setText(displayText(t[Text::Info_Info1]));
+    TabSheet5->Label5->setText(displayText(t[Text::Info_Info2]));
+    TabSheet5->Label10->setText(displayText(t[Text::Info_Info3]));
+    TabSheet5->Label9->setText(displayText(t[Text::Info_Info4]));
+    TabSheet5->GroupBox19->setTitle(displayText(t[Text::Tab5_Box1]));
+    TabSheet5->GroupBox18->setTitle(displayText(t[Text::Tab5_Box2]));
+}
+
+void TForm1::Telling()
+{
+    int activeCollections = 0;
+    int activePictures = 0;
+    for (const auto &collection : ctx_.collections.rows()) {
+        if (collection[CollectionColumn::Active] != "1")
+            continue;
+        ++activeCollections;
+        for (const auto &image : ctx_.images.rows()) {
+            if (image[ImageColumn::Collection] == collection[CollectionColumn::Number] && image[ImageColumn::State] == "1")
+                ++activePictures;
+        }
+    }
+    const LanguageTexts &t = ctx_.texts;
+    TabSheet1->Label2->setText(displayText(t[Text::Tab1_Label6] + " " + std::to_string(activeCollections) + " " +
+                                           t[Text::Tab1_Label8] + " " + std::to_string(ctx_.collections.rowCount())));
+    TabSheet1->Label11->setText(displayText(t[Text::Tab1_Label7] + " " + std::to_string(activePictures) + " " +
+                                            t[Text::Tab1_Label8] + " " + std::to_string(ctx_.images.rowCount())));
+}
+
+void TForm1::Button1Click()
+{
+}
+
+} // namespace tolvan
