@@ -2,6 +2,7 @@
 
 #include "wallpaper/bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -26,5 +27,10 @@ inline constexpr Rgb kWallpaperBackground{0x2C, 0x72, 0x75};
 // Decodes a JPEG, PNG or Windows bitmap file, recognised by its content rather than
 // its name. Transparent PNG pixels are composited over `background`. Throws PictureError.
 Bitmap decodePictureFile(const std::string &path, Rgb background = kWallpaperBackground);
+
+// Decodes a JPEG, PNG or Windows bitmap held in memory, recognised by its first bytes.
+// `name` (a file name, may be empty) is used in the messages. Throws PictureError.
+Bitmap decodePictureBytes(const std::uint8_t *data, std::size_t size, Rgb background = kWallpaperBackground,
+                          const std::string &name = {});
 
 } // namespace tolvan

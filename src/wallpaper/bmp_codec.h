@@ -1,0 +1,31 @@
+#pragma once
+
+#include "wallpaper/bitmap.h"
+#include "wallpaper/picture_decoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolvan {
+
+// True when the bytes start with "BM".
+bool looksLikeBmp(const std::uint8_t *data, std::size_t size);
+
+// Reads a Windows bitmap: core (12-byte) and info headers of 40 to 124 bytes, 1, 4, 8, 16,
+// 24 and 32 bits a pixel, uncompressed, BI_BITFIELDS or RLE4/RLE8, bottom-up or top-down.
+// Pixels that RLE skips (delta, early end of line or bitmap) take `background`; an alpha
+// channel is ignored. `name` is used in the messages. Throws PictureError.
+Bitmap decodeBmp(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name);
+
+// The bytes of a 24-bit bottom-up Windows bitmap (BITMAPINFOHEADER, rows padded to 4 bytes).
+// Throws PictureError for an empty bitmap or one too large for the format.
+std::vector<std::uint8_t> encodeBitmap(const Bitmap &bitmap);
+
+// Writes encodeBitmap's bytes to `path` all or nothing: a temporary file in the same folder is
+// written, flushed to disk and renamed over `path`. On failure the old file is left as it was
+// and PictureError is thrown with a Dutch message.
+void writeBitmapFile(const Bitmap &bitmap, const std::string &path);
+
+} // namespace tolvan

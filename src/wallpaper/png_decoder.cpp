@@ -1,0 +1,184 @@
+#include "wallpaper/png_decoder.h"
+
+#include "wallpaper/picture_failure.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+
+namespace tolvan {
+
+namespace {
+
+// libpng reports errors by jumping to the setjmp of the stage that called it. The stage
+// functions hold only trivially destructible locals, so the jump skips no destructor.
+struct PngSource {
+    const std::uint8_t *data;
+    std::size_t size;
+    std::size_t position;
+    bool truncated;
+};
+
+void readBytes(png_structp png, png_bytep out, std::size_t count)
+{
+    auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (count > source->size - source->position) {
+        source->truncated = true;
+        png_error(png, "truncated");
+    }
+    std::memcpy(out, source->data + source->position, count);
+    source->position += count;
+}
+
+void onError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+struct ReadGuard {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadGuard() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+bool readInfo(png_structp png, png_infop info, PngSource &source)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &source, readBytes);
+    // Sizes are checked by us, with our own message, before anything is allocated.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_read_info(png, info);
+    return true;
+}
+
+// Asks libpng for 8-bit blue-green-red rows, with a fourth alpha byte when the picture has
+// transparency. Returns the number of passes, or 0 on failure.
+int configure(png_structp png, png_infop info, bool &hasAlpha)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return 0;
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    if (png_get_bit_depth(png, info) == 16)
+        png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int channels = png_get_channels(png, info);
+    if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4))
+        return 0;
+    hasAlpha = channels == 4;
+    return passes;
+}
+
+bool readRows(png_structp png, png_bytep *rows, int count, int passes)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < count; ++y)
+            png_read_row(png, rows[y], nullptr);
+    return true;
+}
+
+std::uint8_t blend(unsigned colour, unsigned alpha, unsigned background)
+{
+    return static_cast<std::uint8_t>((colour * alpha + background * (255 - alpha) + 127) / 255);
+}
+
+void compositeRow(const std::uint8_t *bgra, std::uint8_t *bgr, int width, Rgb background)
+{
+    for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
+        const unsigned alpha = bgra[3];
+        bgr[0] = blend(bgra[0], alpha, background.blue);
+        bgr[1] = blend(bgra[1], alpha, background.green);
+        bgr[2] = blend(bgra[2], alpha, background.red);
+    }
+}
+
+// Reads one row at a time through `buffer` and composites it over the background.
+bool readBlendedRows(png_structp png, png_bytep buffer, Bitmap &out, Rgb background)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (int y = 0; y < out.height(); ++y) {
+        png_read_row(png, buffer, nullptr);
+        compositeRow(buffer, out.row(y), out.width(), background);
+    }
+    return true;
+}
+
+} // namespace
+
+bool looksLikePng(const std::uint8_t *data, std::size_t size)
+{
+    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
+Bitmap decodePng(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name)
+{
+    ReadGuard guard;
+    guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (guard.png)
+        guard.info = png_create_info_struct(guard.png);
+    if (!guard.png || !guard.info)
+        throwInvalidPicture(name, "onvoldoende geheugen om de PNG-afbeelding te lezen");
+
+    // A sound header's size is checked before libpng sees it, so that a zero size gets its
+    // own message rather than libpng's refusal.
+    if (size >= 33 && std::memcmp(data + 12, "IHDR", 4) == 0
+        && crc32(0, data + 12, 17) == png_get_uint_32(data + 29))
+        checkPictureSize(name, png_get_uint_32(data + 16), png_get_uint_32(data + 20));
+
+    PngSource source{data, size, 0, false};
+    auto fail = [&]() {
+        throwInvalidPicture(name, source.truncated ? "het PNG-bestand is onvolledig"
+                                                   : "de PNG-gegevens zijn beschadigd");
+    };
+    if (!readInfo(guard.png, guard.info, source))
+        fail();
+    const std::int64_t width = png_get_image_width(guard.png, guard.info);
+    const std::int64_t height = png_get_image_height(guard.png, guard.info);
+    checkPictureSize(name, width, height);
+
+    bool hasAlpha = false;
+    const int passes = configure(guard.png, guard.info, hasAlpha);
+    if (passes == 0)
+        fail();
+
+    Bitmap out(static_cast<int>(width), static_cast<int>(height));
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    if (!hasAlpha) {
+        auto rows = std::make_unique<png_bytep[]>(h);
+        for (std::size_t y = 0; y < h; ++y)
+            rows[y] = out.row(static_cast<int>(y));
+        if (!readRows(guard.png, rows.get(), out.height(), passes))
+            fail();
+    } else if (passes == 1) {
+        auto buffer = std::make_unique<std::uint8_t[]>(w * 4);
+        if (!readBlendedRows(guard.png, buffer.get(), out, background))
+            fail();
+    } else {
+        // Interlaced passes fill the rows bit by bit, so the whole picture with its alpha
+        // has to be kept until the last pass.
+        auto pixels = std::make_unique<std::uint8_t[]>(w * h * 4);
+        auto rows = std::make_unique<png_bytep[]>(h);
+        for (std::size_t y = 0; y < h; ++y)
+            rows[y] = pixels.get() + y * w * 4;
+        if (!readRows(guard.png, rows.get(), out.height(), passes))
+            fail();
+        for (std::size_t y = 0; y < h; ++y)
+            compositeRow(rows[y], out.row(static_cast<int>(y)), out.width(), background);
+    }
+    return out;
+}
+
+} // namespace tolvan
