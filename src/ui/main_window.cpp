@@ -5,6 +5,7 @@
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
+#include "ui/settings_page.h"
 #include "ui/title_bar.h"
 #include "ui/tray_menu.h"
 
@@ -52,8 +53,7 @@ void TForm1::buildWindow()
     PageControl1 = new QTabWidget(panel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new CollectionsPage(PageControl1);
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet2 = new SettingsPage(ctx_.settings, PageControl1);
     TabSheet3 = new QWidget(PageControl1);
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     TabSheet4 = new QWidget(PageControl1);
@@ -81,6 +81,7 @@ void TForm1::buildWindow()
     content->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(titleBar_, &TitleBar::PNGButton1Click, this, &TForm1::PNGButton1Click);
     connect(titleBar_, &TitleBar::PNGButton2Click, this, &TForm1::PNGButton2Click);
     connect(titleBar_, &TitleBar::PNGButton3Click, this, &TForm1::PNGButton3Click);

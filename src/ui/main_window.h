@@ -15,6 +15,7 @@ namespace tolvan {
 
 class CollectionsPage;
 class InfoPage;
+class SettingsPage;
 class TitleBar;
 class TrayMenu;
 
@@ -43,7 +44,7 @@ public:
 
     QTabWidget *PageControl1 = nullptr;
     CollectionsPage *TabSheet1 = nullptr;
-    QWidget *TabSheet2 = nullptr;
+    SettingsPage *TabSheet2 = nullptr;
     QWidget *TabSheet3 = nullptr;
     QWidget *TabSheet4 = nullptr;
     InfoPage *TabSheet5 = nullptr;

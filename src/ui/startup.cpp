@@ -11,9 +11,12 @@
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
+#include "ui/settings_page.h"
 
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -83,6 +86,7 @@ void TForm1::FormCreate()
     runStep([&] {
         config = IniFile::load(configPath);
         StartupSettings::applyFirst(config, ctx_.settings);
+        TabSheet2->showModel();
         move(ctx_.settings.windowLeft, ctx_.settings.windowTop);
     });
 
@@ -93,14 +97,25 @@ void TForm1::FormCreate()
 
     runStep([&] { loadTables(ctx_.folder, ctx_.collections, ctx_.images); });
 
-    runStep([&] { languageList = languageFiles(ctx_.folder.root()); });
+    runStep([&] {
+        languageList = languageFiles(ctx_.folder.root());
+        const QSignalBlocker quiet(TabSheet2->ComboBox1);
+        TabSheet2->ComboBox1->clear();
+        for (const auto &name : languageList)
+            TabSheet2->ComboBox1->addItem(displayText(name));
+    });
 
     runStep([&] {
         ctx_.settings.language = StartupSettings::languageName(config);
+        const QSignalBlocker quiet(TabSheet2->ComboBox1);
+        TabSheet2->ComboBox1->setEditText(displayText(ctx_.settings.language));
         Taal(ctx_.settings.language);
     });
 
-    runStep([&] { StartupSettings::applyRemaining(config, ctx_.settings); });
+    runStep([&] {
+        StartupSettings::applyRemaining(config, ctx_.settings);
+        TabSheet2->showModel();
+    });
 
     runStep([&] { ctx_.settings.nextMoment = StartupSettings::nextMoment(config); });
 
@@ -141,25 +156,6 @@ void TForm1::Taal(const std::string &name)
     ctx_.texts = LanguageTexts::load(ctx_.folder.path(name + ".lng"));
     applyLanguageToControls();
     Telling();
-}
-
-void TForm1::applyLanguageToControls()
-{
-    const LanguageTexts &t = ctx_.texts;
-    const Text tabs[] = {Text::MainForm_Tab1, Text::MainForm_Tab2, Text::MainForm_Tab3, Text::MainForm_Tab4,
-                         Text::MainForm_Tab5};
-    for (int i = 0; i < 5; ++i)
-        PageControl1->setTabText(i, displayText(t[tabs[i]]));
-    Button4->setText(displayText(t[Text::MainForm_Button1]));
-    Button1->setText(displayText(t[Text::MainForm_Button2]));
-    Button6->setText(displayText(t[Text::MainForm_Button3]));
-    TabSheet1->Label1->setText(displayText(t[Text::Tab1_Label1]));
-    TabSheet5->Label26->setText(displayText(t[Text::Info_Info1]));
-    TabSheet5->Label5->setText(displayText(t[Text::Info_Info2]));
-    TabSheet5->Label10->setText(displayText(t[Text::Info_Info3]));
-    TabSheet5->Label9->setText(displayText(t[Text::Info_Info4]));
-    TabSheet5->GroupBox19->setTitle(displayText(t[Text::Tab5_Box1]));
-    TabSheet5->GroupBox18->setTitle(displayText(t[Text::Tab5_Box2]));
 }
 
 void TForm1::Telling()

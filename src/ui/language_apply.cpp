@@ -1,0 +1,81 @@
+// Puts the texts of the loaded language on the controls of the main window.
+
+#include "ui/main_window.h"
+
+#include "core/text_codec.h"
+#include "ui/collections_page.h"
+#include "ui/info_page.h"
+#include "ui/settings_page.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace tolvan {
+
+namespace {
+
+// Labels show an access-key "&" as nothing, as buttons and group boxes do.
+QString labelText(const std::string &text)
+{
+    QString shown = displayText(text);
+    shown.remove(QLatin1Char('&'));
+    return shown;
+}
+
+} // namespace
+
+void TForm1::applyLanguageToControls()
+{
+    const LanguageTexts &t = ctx_.texts;
+    const auto text = [&t](Text key) { return displayText(t[key]); };
+
+    const Text tabs[] = {Text::MainForm_Tab1, Text::MainForm_Tab2, Text::MainForm_Tab3, Text::MainForm_Tab4,
+                         Text::MainForm_Tab5};
+    for (int i = 0; i < 5; ++i)
+        PageControl1->setTabText(i, text(tabs[i]));
+    Button4->setText(text(Text::MainForm_Button1));
+    Button1->setText(text(Text::MainForm_Button2));
+    Button6->setText(text(Text::MainForm_Button3));
+    TabSheet1->Label1->setText(labelText(t[Text::Tab1_Label1]));
+
+    SettingsPage *s = TabSheet2;
+    const std::pair<QGroupBox *, Text> boxes[] = {
+        {s->GroupBox1, Text::Tab2_Box1}, {s->GroupBox6, Text::Tab2_Box2}, {s->GroupBox2, Text::Tab2_Box3},
+        {s->GroupBox5, Text::Tab2_Box4}, {s->GroupBox3, Text::Tab2_Box5}, {s->GroupBox4, Text::Tab2_Box6},
+        {s->GroupBox7, Text::Tab2_Box7}, {s->GroupBox9, Text::Tab2_Box8}, {s->GroupBox8, Text::Tab2_Box9}};
+    for (const auto &[box, key] : boxes)
+        box->setTitle(text(key));
+    const std::pair<QAbstractButton *, Text> buttons[] = {
+        {s->RadioButton2, Text::Tab2_Label2},   {s->RadioButton3, Text::Tab2_Label3},
+        {s->RadioButton4, Text::Tab2_Label4},   {s->RadioButton7, Text::Tab2_Label6},
+        {s->RadioButton9, Text::Tab2_Label7},   {s->RadioButton6, Text::Tab2_Label8},
+        {s->RadioButton8, Text::Tab2_Label9},   {s->RadioButton13, Text::Tab2_Label10},
+        {s->RadioButton12, Text::Tab2_Label11}, {s->CheckBox1, Text::Tab2_Label12},
+        {s->CheckBox2, Text::Tab2_Label13},     {s->CheckBox3, Text::Tab2_Label14},
+        {s->RadioButton14, Text::Tab2_Label16}, {s->RadioButton5, Text::Tab2_Label17},
+        {s->CheckBox6, Text::Tab2_Label18},     {s->CheckBox4, Text::Tab2_Label21},
+        {s->CheckBox5, Text::Tab2_Label22},     {s->BitBtn2, Text::Tab2_Knop1}};
+    for (const auto &[button, key] : buttons)
+        button->setText(text(key));
+    const std::pair<QLabel *, Text> labels[] = {
+        {s->Label6, Text::Tab2_Label5},   {s->Label22, Text::Tab2_Label15}, {s->Label27, Text::Tab2_Labell9},
+        {s->Label25, Text::Tab2_Label20}, {s->Label28, Text::Tab2_Label23}, {s->Label29, Text::Tab2_Label24}};
+    for (const auto &[label, key] : labels) {
+        label->setText(labelText(t[key]));
+        label->adjustSize();
+    }
+
+    TabSheet5->Label26->setText(labelText(t[Text::Info_Info1]));
+    TabSheet5->Label5->setText(labelText(t[Text::Info_Info2]));
+    TabSheet5->Label10->setText(labelText(t[Text::Info_Info3]));
+    TabSheet5->Label9->setText(labelText(t[Text::Info_Info4]));
+    TabSheet5->GroupBox19->setTitle(text(Text::Tab5_Box1));
+    TabSheet5->GroupBox18->setTitle(text(Text::Tab5_Box2));
+}
+
+} // namespace tolvan

@@ -1,0 +1,216 @@
+#include "ui/settings_page.h"
+
+#include "core/settings_model.h"
+#include "core/text_codec.h"
+#include "ui/up_down_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace tolvan {
+
+namespace {
+
+template <typename Widget>
+Widget *place(Widget *widget, const char *name, int x, int y, int width = 0, int height = 0)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->move(x, y);
+    const QSize hint = widget->sizeHint();
+    widget->resize(width > 0 ? width : hint.width(), height > 0 ? height : hint.height());
+    return widget;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, const char *title, int x, int y, int width, int height)
+{
+    return place(new QGroupBox(QString::fromUtf8(title), parent), name, x, y, width, height);
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const char *caption, int x, int y, int width = 145)
+{
+    return place(new QRadioButton(QString::fromUtf8(caption), parent), name, x, y, width, 17);
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const char *caption, int x, int y, int width)
+{
+    return place(new QCheckBox(QString::fromUtf8(caption), parent), name, x, y, width, 17);
+}
+
+QLabel *label(QWidget *parent, const char *name, const char *caption, int x, int y)
+{
+    return place(new QLabel(QString::fromUtf8(caption), parent), name, x, y);
+}
+
+UpDownBox *upDown(QWidget *parent, const char *name, int x, int y, int minimum, int maximum, int value)
+{
+    return place(new UpDownBox(minimum, maximum, value, parent), name, x, y, 42, 21);
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(SettingsModel &model, QWidget *parent) : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+    build();
+    showModel();
+    connectModel();
+}
+
+void SettingsPage::build()
+{
+    GroupBox1 = group(this, "GroupBox1", "Plaatsing ", 8, 12, 161, 181);
+    RadioButton2 = radio(GroupBox1, "RadioButton2", "Centreren", 8, 40);
+    RadioButton3 = radio(GroupBox1, "RadioButton3", "Vullend", 8, 56);
+    RadioButton4 = radio(GroupBox1, "RadioButton4", "Overlappend", 8, 72);
+    Image11 = place(new QLabel(GroupBox1), "Image11", 36, 96, 80, 71);
+
+    GroupBox6 = group(this, "GroupBox6", "Dual screen", 176, 12, 161, 181);
+    Label6 = label(GroupBox6, "Label6", "Bij enkele afbeelding", 8, 24);
+    RadioButton7 = radio(GroupBox6, "RadioButton7", "2 x dezelfde", 8, 40);
+    RadioButton9 = radio(GroupBox6, "RadioButton9", "Verschillende", 8, 56);
+    GroupBox6->setEnabled(false);
+
+    GroupBox2 = group(this, "GroupBox2", "Wissel frequentie ", 344, 12, 161, 181);
+    RadioButton6 = radio(GroupBox2, "RadioButton6", "minuten", 8, 24, 100);
+    UpDown1 = upDown(GroupBox2, "UpDown1", 112, 22, kMinutesRange.minimum, kMinutesRange.maximum, 5);
+    RadioButton8 = radio(GroupBox2, "RadioButton8", "uren", 8, 56, 100);
+    UpDown2 = upDown(GroupBox2, "UpDown2", 112, 54, kHoursRange.minimum, kHoursRange.maximum, 1);
+    RadioButton13 = radio(GroupBox2, "RadioButton13", "dagen", 8, 88, 100);
+    UpDown3 = upDown(GroupBox2, "UpDown3", 112, 86, kDaysRange.minimum, kDaysRange.maximum, 1);
+    RadioButton12 = radio(GroupBox2, "RadioButton12", "Niet Automatisch", 8, 120);
+
+    GroupBox3 = group(this, "GroupBox3", "Volgorde ", 512, 12, 153, 93);
+    RadioButton14 = radio(GroupBox3, "RadioButton14", "Willekeurig", 8, 24, 137);
+    RadioButton5 = radio(GroupBox3, "RadioButton5", "Op Volgorde", 8, 40, 137);
+
+    GroupBox7 = group(this, "GroupBox7", "Taal", 512, 112, 153, 81);
+    ComboBox1 = place(new QComboBox(GroupBox7), "ComboBox1", 8, 40, 137);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+
+    GroupBox5 = group(this, "GroupBox5", "Programma gedrag", 8, 200, 305, 105);
+    CheckBox1 = check(GroupBox5, "CheckBox1", "Download instellen als achtergrond", 8, 20, 289);
+    CheckBox2 = check(GroupBox5, "CheckBox2", "Geminimaliseerd opstarten", 8, 44, 289);
+    CheckBox3 = check(GroupBox5, "CheckBox3", "Pop-up na elke download", 8, 68, 289);
+
+    GroupBox9 = group(this, "GroupBox9", "Processor belasting", 320, 200, 345, 105);
+    CheckBox6 = check(GroupBox9, "CheckBox6", "Skip wissel bij belasting boven", 8, 18, 249);
+    UpDown4 = upDown(GroupBox9, "UpDown4", 264, 16, kCpuLimitRange.minimum, kCpuLimitRange.maximum, 50);
+    Label31 = label(GroupBox9, "Label31", "%", 312, 18);
+    Image14 = place(new QLabel(GroupBox9), "Image14", 8, 42, 122, 52);
+    Image15 = place(new QLabel(GroupBox9), "Image15", 8, 42, 122, 3);
+    Label27 = label(GroupBox9, "Label27", "Processor", 168, 60);
+    Label4 = label(GroupBox9, "Label4", "000 %", 260, 60);
+    Label25 = label(GroupBox9, "Label25", "Gemiddeld", 168, 78);
+    Label24 = label(GroupBox9, "Label24", "000 %", 260, 78);
+
+    GroupBox4 = group(this, "GroupBox4", "Afbeeldingsinformatie ", 8, 312, 305, 81);
+    Label22 = label(GroupBox4, "Label22", "Collectie eigenaar", 8, 22);
+    Edit6 = place(new QLineEdit(GroupBox4), "Edit6", 8, 42, 289);
+    // The owner is stored in the tables, whose fields end at a ";".
+    Edit6->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), Edit6));
+
+    GroupBox8 = group(this, "GroupBox8", "On-line controle", 320, 312, 345, 81);
+    Label28 = label(GroupBox8, "Label28", "Controleer na", 8, 20);
+    UpDown5 = upDown(GroupBox8, "UpDown5", 160, 16, kUpdateDaysRange.minimum, kUpdateDaysRange.maximum, 7);
+    Label29 = label(GroupBox8, "Label29", "dagen", 208, 20);
+    CheckBox4 = check(GroupBox8, "CheckBox4", "Nieuwe versie Tolvan", 8, 38, 150);
+    CheckBox5 = check(GroupBox8, "CheckBox5", "Nieuwe afbeeldingen", 8, 56, 150);
+    BitBtn2 = place(new QPushButton(QStringLiteral("On-Line check"), GroupBox8), "BitBtn2", 160, 46, 177, 25);
+}
+
+void SettingsPage::showModel()
+{
+    showing_ = true;
+    RadioButton2->setChecked(model_.placement == Placement::Centreren);
+    RadioButton3->setChecked(model_.placement == Placement::Vullend);
+    RadioButton4->setChecked(model_.placement == Placement::Overlappend);
+    (model_.sameOnBothScreens ? RadioButton7 : RadioButton9)->setChecked(true);
+    UpDown1->setValue(model_.minutes);
+    UpDown2->setValue(model_.hours);
+    UpDown3->setValue(model_.days);
+    switch (model_.unit) {
+    case ChangeUnit::Minutes: RadioButton6->setChecked(true); break;
+    case ChangeUnit::Hours: RadioButton8->setChecked(true); break;
+    case ChangeUnit::Days: RadioButton13->setChecked(true); break;
+    case ChangeUnit::NotAutomatic: RadioButton12->setChecked(true); break;
+    }
+    (model_.randomOrder ? RadioButton14 : RadioButton5)->setChecked(true);
+    ComboBox1->setEditText(displayText(model_.language));
+    CheckBox1->setChecked(model_.download);
+    CheckBox2->setChecked(model_.minimized);
+    CheckBox3->setChecked(model_.popup);
+    CheckBox6->setChecked(model_.cpuLineShown);
+    UpDown4->setValue(model_.cpuLimit);
+    Edit6->setText(displayText(model_.owner));
+    UpDown5->setValue(model_.updateDays);
+    CheckBox4->setChecked(model_.checkVersion);
+    CheckBox5->setChecked(model_.checkPictures);
+    showing_ = false;
+}
+
+void SettingsPage::connectModel()
+{
+    const auto placement = [this](QRadioButton *button, Placement value) {
+        connect(button, &QRadioButton::clicked, this, [this, value] {
+            model_.placement = value;
+            emit Presentatie();
+        });
+    };
+    placement(RadioButton2, Placement::Centreren);
+    placement(RadioButton3, Placement::Vullend);
+    placement(RadioButton4, Placement::Overlappend);
+    connect(RadioButton7, &QRadioButton::toggled, this, [this](bool on) { model_.sameOnBothScreens = on; });
+
+    // Selecting a unit arms the schedule; stepping a unit's number first selects it,
+    // so the schedule is armed with the number as it stood before the step.
+    const auto unit = [this](QRadioButton *button, ChangeUnit value) {
+        connect(button, &QRadioButton::toggled, this, [this, value](bool on) {
+            if (!on)
+                return;
+            model_.unit = value;
+            if (!showing_)
+                emit RadioButton6Click();
+        });
+    };
+    unit(RadioButton6, ChangeUnit::Minutes);
+    unit(RadioButton8, ChangeUnit::Hours);
+    unit(RadioButton13, ChangeUnit::Days);
+    unit(RadioButton12, ChangeUnit::NotAutomatic);
+    connect(UpDown1, &UpDownBox::changing, RadioButton6, [this] { RadioButton6->setChecked(true); });
+    connect(UpDown2, &UpDownBox::changing, RadioButton8, [this] { RadioButton8->setChecked(true); });
+    connect(UpDown3, &UpDownBox::changing, RadioButton13, [this] { RadioButton13->setChecked(true); });
+    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) { model_.minutes = value; });
+    connect(UpDown2, &QSpinBox::valueChanged, this, [this](int value) { model_.hours = value; });
+    connect(UpDown3, &QSpinBox::valueChanged, this, [this](int value) { model_.days = value; });
+
+    connect(RadioButton14, &QRadioButton::toggled, this, [this](bool on) { model_.randomOrder = on; });
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        model_.language = storedText(text);
+        if (!showing_)
+            emit ComboBox1Change(text);
+    });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { model_.download = on; });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { model_.minimized = on; });
+    connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) { model_.popup = on; });
+    connect(CheckBox6, &QCheckBox::clicked, this, [this](bool on) {
+        model_.cpuLineShown = on;
+        emit CheckBox6Click();
+    });
+    connect(UpDown4, &QSpinBox::valueChanged, this, [this](int value) {
+        model_.cpuLimit = value;
+        emit Edit7Change();
+    });
+    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString &text) { model_.owner = storedText(text); });
+    connect(UpDown5, &QSpinBox::valueChanged, this, [this](int value) { model_.updateDays = value; });
+    connect(CheckBox4, &QCheckBox::toggled, this, [this](bool on) { model_.checkVersion = on; });
+    connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) { model_.checkPictures = on; });
+}
+
+} // namespace tolvan
