@@ -184,10 +184,13 @@ TEST(SmoothResize, ColumnTableHoldsTheLastColumnAtStrongEnlargements)
         const ResizeColumns columns = makeResizeColumns(c.sourceWidth, c.targetWidth);
         ASSERT_EQ(columns.offset0.size(), static_cast<std::size_t>(c.targetWidth));
         EXPECT_EQ(columns.neighbourEnd < c.targetWidth, c.reachesLastColumn);
+        EXPECT_LE(columns.wideReadEnd, columns.neighbourEnd);
         for (int x = 0; x < c.targetWidth; ++x) {
             const std::uint32_t p0 = columns.offset0[x] / 3;
             const std::uint32_t p1 = columns.offset1[x] / 3;
             ASSERT_LT(p0, static_cast<std::uint32_t>(c.sourceWidth)) << "column " << x;
+            if (x < columns.wideReadEnd)
+                ASSERT_LE(columns.offset0[x] + 8, static_cast<std::uint32_t>(c.sourceWidth * 3)) << "column " << x;
             if (x < columns.neighbourEnd)
                 ASSERT_EQ(p1, p0 + 1) << "column " << x;
             else if (p0 + 1 == static_cast<std::uint32_t>(c.sourceWidth))
@@ -217,7 +220,12 @@ void expectSameAsReference(int sourceWidth, int sourceHeight, int targetWidth, i
 
 TEST(SmoothResize, MatchesReferenceForEverySmallSizePair)
 {
-    const std::vector<Implementation> implementations = fastImplementations();
+    // Single-threaded here: splitting the rows is covered by the tests below,
+    // and thousands of tiny thread starts would only slow the run.
+    std::vector<Implementation> implementations = fastImplementations();
+    std::erase_if(implementations, [](const Implementation &implementation) {
+        return implementation.name.find("threads") != std::string::npos;
+    });
     for (int sw = 1; sw <= 9; ++sw)
         for (int sh = 1; sh <= 9; ++sh)
             for (int tw = 1; tw <= 9; ++tw)

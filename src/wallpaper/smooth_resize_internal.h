@@ -1,0 +1,59 @@
+#pragma once
+
+// Internals of SmoothResize shared by its row kernels and by the tests.
+
+#include "wallpaper/bitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tolvan {
+
+// Where each target column samples the source, worked out once per call.
+struct ResizeColumns {
+    std::vector<std::uint32_t> offset0;  // byte offset of the left neighbour (3 * p0)
+    std::vector<std::uint32_t> offset1;  // byte offset of the right neighbour (3 * p1)
+    std::vector<std::uint32_t> fraction; // fx, the lower 16 bits of the position
+    // Columns [0, neighbourEnd) all have p1 = p0 + 1; the vector kernel works
+    // only there, so it never needs to special-case the last source column.
+    int neighbourEnd = 0;
+    // Columns [0, wideReadEnd) may read eight bytes from offset0 in any row.
+    int wideReadEnd = 0;
+};
+
+ResizeColumns makeResizeColumns(int sourceWidth, int targetWidth);
+
+// A plain view of the column table and one target row, free of library types so
+// the kernel built with wider instructions instantiates nothing that is shared.
+struct ResizeRowJob {
+    const std::uint32_t *offset0;
+    const std::uint32_t *offset1;
+    const std::uint32_t *fraction;
+    int width;
+    int neighbourEnd;
+    int wideReadEnd;
+    const std::uint8_t *rowA;
+    const std::uint8_t *rowB;
+    std::uint32_t fy;
+    std::uint8_t *out;
+};
+
+// Fills target columns [firstColumn, width) of one row; any CPU.
+void resizeRowPortable(const ResizeRowJob &job, int firstColumn);
+// Fills the whole row with AVX2; only call when avx2Supported().
+void resizeRowAvx2(const ResizeRowJob &job);
+
+bool avx2Supported();
+
+// Avx2 falls back to the portable kernel on a processor without it.
+enum class ResizeKernel { Automatic, Portable, Avx2 };
+
+struct ResizeOptions {
+    ResizeKernel kernel = ResizeKernel::Automatic;
+    int threads = 0; // 0: chosen from the target size and the processor count
+};
+
+// SmoothResize with the kernel and thread count fixed by the caller.
+void SmoothResizeWith(const Bitmap &source, Bitmap &target, const ResizeOptions &options);
+
+} // namespace tolvan

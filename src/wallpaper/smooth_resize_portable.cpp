@@ -1,0 +1,31 @@
+#include "wallpaper/smooth_resize_internal.h"
+
+namespace tolvan {
+
+void resizeRowPortable(const ResizeRowJob &job, int firstColumn)
+{
+    const std::uint32_t wB = job.fy + 1;
+    const std::uint32_t wA = 65536 - job.fy;
+    const std::uint8_t *a = job.rowA;
+    const std::uint8_t *b = job.rowB;
+    std::uint8_t *out = job.out + firstColumn * 3;
+    for (int x = firstColumn; x < job.width; ++x, out += 3) {
+        const std::uint32_t fx = job.fraction[x];
+        // MulDiv(fx, w, 65536) for these non-negative values: the product stays
+        // below 2^32 even with the rounding half added, so this is exact.
+        const std::uint32_t wA1 = (fx * wA + 32768) >> 16;
+        const std::uint32_t wB1 = (fx * wB + 32768) >> 16;
+        const std::uint32_t wA0 = wA - wA1;
+        const std::uint32_t wB0 = wB - wB1;
+        const std::uint8_t *a0 = a + job.offset0[x];
+        const std::uint8_t *a1 = a + job.offset1[x];
+        const std::uint8_t *b0 = b + job.offset0[x];
+        const std::uint8_t *b1 = b + job.offset1[x];
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t sum = a0[c] * wA0 + a1[c] * wA1 + b0[c] * wB0 + b1[c] * wB1;
+            out[c] = static_cast<std::uint8_t>(sum >> 16);
+        }
+    }
+}
+
+} // namespace tolvan
