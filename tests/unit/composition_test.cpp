@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,12 +113,12 @@ CompositionInput oneMonitor(Placement placement, int width = 1280, int height = 
     return input;
 }
 
-CompositionInput twoMonitors(Placement placement, DualScreen dual)
+CompositionInput twoMonitors(Placement placement, bool sameOnBoth)
 {
     CompositionInput input;
     input.monitors = {{1280, 1024}, {1680, 1050}};
     input.placement = placement;
-    input.dualScreen = dual;
+    input.sameOnBothScreens = sameOnBoth;
     return input;
 }
 
@@ -185,7 +186,7 @@ TEST_F(CompositionTest, TilesCoverTheCanvasUnscaled)
     for (const auto &c : cases) {
         CompositionInput input = oneMonitor(Placement::Centreren);
         input.monitors = c.monitors;
-        input.dualScreen = DualScreen::Verschillende;
+        input.sameOnBothScreens = false;
         input.rotation = {"a", "b"};
         input.currentId = "a";
         calls.clear();
@@ -211,7 +212,7 @@ TEST_F(CompositionTest, PanoramaOnOneMonitorIsPlacedLikeANormalPicture)
 
 TEST_F(CompositionTest, PanoramaSpansTwoMonitors)
 {
-    const Bitmap canvas = compose(twoMonitors(Placement::Centreren, DualScreen::Verschillende), Bitmap(3000, 1000));
+    const Bitmap canvas = compose(twoMonitors(Placement::Centreren, false), Bitmap(3000, 1000));
     EXPECT_EQ(calls, (std::vector<ResizeCall>{{3000, 1000, 3150, 1050}}));
     EXPECT_TRUE(requested.empty());
     expectSame(canvas, expectedCanvas(2960, 1050, {{{0, 0, 2960, 1050}, 95, 0}}));
@@ -229,7 +230,7 @@ TEST_F(CompositionTest, ThreeMonitorsUseOnlyTheFirst)
 {
     CompositionInput input = oneMonitor(Placement::Centreren);
     input.monitors = {{1280, 1024}, {1680, 1050}, {800, 600}};
-    input.dualScreen = DualScreen::TweeMaalDezelfde;
+    input.sameOnBothScreens = true;
     const Bitmap canvas = compose(input, Bitmap(1600, 1200));
     EXPECT_EQ(calls.size(), 1u);
     expectSame(canvas, expectedCanvas(1280, 1024, {{{0, 32, 1280, 992}, 0, 0}}));
@@ -237,7 +238,7 @@ TEST_F(CompositionTest, ThreeMonitorsUseOnlyTheFirst)
 
 TEST_F(CompositionTest, TwoMonitorsLeaveBackgroundBelowTheLowerOne)
 {
-    const Bitmap canvas = compose(twoMonitors(Placement::Overlappend, DualScreen::Verschillende), Bitmap(1600, 1200));
+    const Bitmap canvas = compose(twoMonitors(Placement::Overlappend, false), Bitmap(1600, 1200));
     ASSERT_EQ(canvas.width(), 2960);
     ASSERT_EQ(canvas.height(), 1050);
     // No second picture was found: monitor 1 and the strip below monitor 0 stay background.
@@ -246,14 +247,14 @@ TEST_F(CompositionTest, TwoMonitorsLeaveBackgroundBelowTheLowerOne)
 
 TEST_F(CompositionTest, SameTwiceCentrerenRepeatsTheRectangleOneMonitorToTheRight)
 {
-    const Bitmap canvas = compose(twoMonitors(Placement::Centreren, DualScreen::TweeMaalDezelfde), Bitmap(1000, 1000));
+    const Bitmap canvas = compose(twoMonitors(Placement::Centreren, true), Bitmap(1000, 1000));
     EXPECT_EQ(calls, (std::vector<ResizeCall>{{1000, 1000, 1024, 1024}}));
     expectSame(canvas, expectedCanvas(2960, 1050, {{{128, 0, 1152, 1024}, 0, 0}, {{1408, 0, 2432, 1024}, 0, 0}}));
 }
 
 TEST_F(CompositionTest, SameTwiceVullendStretchesTheCopyTo1680x1024)
 {
-    const Bitmap canvas = compose(twoMonitors(Placement::Vullend, DualScreen::TweeMaalDezelfde), Bitmap(1600, 1200));
+    const Bitmap canvas = compose(twoMonitors(Placement::Vullend, true), Bitmap(1600, 1200));
     EXPECT_EQ(calls, (std::vector<ResizeCall>{{1600, 1200, 1280, 1024}}));
     for (int y : {0, 500, 1023}) {
         // Rows copied one to one; columns spread 1280 -> 1680, keeping order, first to last.
@@ -284,7 +285,7 @@ TEST_F(CompositionTest, VerschillendePutsTheNextQualifyingPictureOnMonitorTwo)
         const Size s = files.at(id);
         return Bitmap(s.width, s.height);
     };
-    CompositionInput input = twoMonitors(Placement::Centreren, DualScreen::Verschillende);
+    CompositionInput input = twoMonitors(Placement::Centreren, false);
     input.rotation = {"a", "b", "c"};
     input.currentId = "a";
     const Bitmap canvas = compose(input, Bitmap(2000, 1500), loader);
@@ -296,7 +297,7 @@ TEST_F(CompositionTest, VerschillendePutsTheNextQualifyingPictureOnMonitorTwo)
 TEST_F(CompositionTest, VerschillendeOverlappendCropsTheSecondPicture)
 {
     const PictureLoader loader = [](const std::string &) -> std::optional<Bitmap> { return Bitmap(1600, 1200); };
-    CompositionInput input = twoMonitors(Placement::Overlappend, DualScreen::Verschillende);
+    CompositionInput input = twoMonitors(Placement::Overlappend, false);
     input.rotation = {"a", "c"};
     input.currentId = "a";
     const Bitmap canvas = compose(input, Bitmap(1600, 1200), loader);
@@ -367,6 +368,15 @@ TEST_F(CompositionTest, DegeneratePicturesDoNotCrash)
     CompositionInput none = oneMonitor(Placement::Vullend);
     none.monitors.clear();
     EXPECT_TRUE(compose(none, Bitmap(800, 600)).isEmpty());
+}
+
+TEST_F(CompositionTest, CalendarIsOffUnlessAskedForAndNeedsAGuiApplication)
+{
+    CompositionInput input = oneMonitor(Placement::Vullend);
+    EXPECT_FALSE(input.calendar.show);
+    input.calendar.show = true;
+    // This program has no QGuiApplication: the calendar refuses instead of crashing.
+    EXPECT_THROW(compose(input, Bitmap(800, 600)), std::logic_error);
 }
 
 TEST(CompositionWithSmoothResize, UniformPictureKeepsItsColourAndPlace)

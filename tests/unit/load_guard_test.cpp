@@ -134,8 +134,8 @@ TEST(ThresholdLineTest, PlacementAndBitmap)
         int threshold;
         int top;
     };
-    // Graph top 10: row 50 of the graph is at 60.
-    for (const Case &c : std::vector<Case>{{50, 35}, {25, 48}, {27, 47}, {0, 60}, {100, 10}, {90, 15}}) {
+    // Graph top 10: row 50 of the graph is at 60; 27 / 2 = 13.5 rounds to the even 14.
+    for (const Case &c : std::vector<Case>{{50, 35}, {25, 48}, {27, 46}, {0, 60}, {100, 10}, {90, 15}}) {
         const ThresholdLinePlacement placement = placeThresholdLine(10, c.threshold, true);
         EXPECT_EQ(placement.top, c.top) << c.threshold;
         EXPECT_TRUE(placement.visible);

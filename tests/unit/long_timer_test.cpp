@@ -66,6 +66,25 @@ TEST_F(LongTimerTest, ADeadlinePassedInSleepFiresOnceAtWake)
     EXPECT_EQ(timer.remaining(), kThirtyOneDays);
 }
 
+TEST_F(LongTimerTest, PollFiresAtOnceWithoutWaitingForTheChunk)
+{
+    LongTimer timer(clock); // chunks of a minute
+    int fired = 0;
+    QObject::connect(&timer, &LongTimer::timeout, [&] { ++fired; });
+    timer.start(kThirtyOneDays);
+    timer.poll();
+    EXPECT_EQ(fired, 0);
+    clock.advance(kThirtyOneDays + 5000); // woke after the deadline
+    timer.poll();
+    EXPECT_EQ(fired, 1);
+    timer.poll();
+    EXPECT_EQ(fired, 1);
+    timer.stop();
+    clock.advance(3 * kThirtyOneDays);
+    timer.poll();
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(LongTimerTest, RepetitionsKeepToTheDeadlinesNotToTheFiringTimes)
 {
     LongTimer timer(clock);

@@ -128,7 +128,7 @@ TEST_F(PictureFileTest, SecondMonitorPictureComesFromRealFiles)
 
     CompositionInput input;
     input.monitors = {{1280, 1024}, {1680, 1050}};
-    input.dualScreen = DualScreen::Verschillende;
+    input.sameOnBothScreens = false; // "Verschillende"
     input.rotation = {"0912140040001", "0912140040002", "0912140040003"};
     input.currentId = "0912140040001";
     std::vector<Size> resized;

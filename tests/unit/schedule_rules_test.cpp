@@ -80,8 +80,11 @@ TEST(ScheduleStartUpTest, DueOrRemainder)
         {"exactly now", ChangeUnit::Minutes, "14-12-2009", "10:05:00", five, true, false, 0},
         {"under a second left", ChangeUnit::Minutes, "14-12-2009", "10:05:01", at(14, 12, 2009, 10, 5, 0, 500), true, false, 0},
         {"past", ChangeUnit::Hours, "14-12-2009", "9:00:00", five, true, false, 0},
-        {"no next section", ChangeUnit::Minutes, "", "", five, true, false, 0},
-        {"default date only", ChangeUnit::Minutes, "", "23:00:00", five, true, false, 0},
+        // The defaults 01-01-2010 00:00:00 lie in the past of any later start.
+        {"no next section", ChangeUnit::Minutes, "", "", at(3, 5, 2024, 8, 0), true, false, 0},
+        {"no next section just before", ChangeUnit::Minutes, "", "", at(31, 12, 2009, 23, 59), false, false, 60'000},
+        {"default time", ChangeUnit::Minutes, "14-12-2009", "", five, true, false, 0},
+        {"default date", ChangeUnit::Minutes, "", "23:00:00", at(3, 5, 2024, 8, 0), true, false, 0},
         {"unparsable date", ChangeUnit::Minutes, "garbage", "10:20:00", five, true, false, 0},
         {"impossible date", ChangeUnit::Minutes, "31-02-2010", "10:20:00", five, true, false, 0},
         {"unparsable time", ChangeUnit::Minutes, "14-12-2010", "ten", five, true, false, 0},

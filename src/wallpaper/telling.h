@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/table.h"
+
+#include <string>
+
+namespace tolvan {
+
+// The language texts the counters are made of (Tab1/Label6, Tab1/Label7, Tab1/Label8).
+struct TellingTexts {
+    std::string collectionsActive = "Collecties actief";
+    std::string imagesActive = "Images actief";
+    std::string of = "van de";
+};
+
+struct TellingCounts {
+    int activeCollections = 0;
+    int activeImages = 0;
+};
+
+struct TellingCaptions {
+    std::string collections; // Label2
+    std::string images;      // Label11
+};
+
+// Active collections (flag "1") and, summed over those collection rows, their
+// pictures in state "1".
+TellingCounts countActive(const Table &collections, const Table &images);
+
+// Telling: the two counter captions, e.g. "Collecties actief 2 van de 3".
+TellingCaptions Telling(const Table &collections, const Table &images, const TellingTexts &texts = {});
+
+} // namespace tolvan
