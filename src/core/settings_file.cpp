@@ -190,3 +190,16 @@ void writeAllSettings(IniFile &ini, const SettingsModel &model, const std::optio
 }
 
 } // namespace tolvan
+
+namespace tolvan {
+
+void writeSettingsNow(const std::string &configPath,
+                      std::initializer_list<std::pair<SettingKey, std::string>> values)
+{
+    IniFile ini = IniFile::load(configPath);
+    for (const auto &[key, value] : values)
+        write(ini, key, value);
+    ini.save(configPath);
+}
+
+} // namespace tolvan

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/ini_file.h"
+#include "core/settings_keys.h"
 #include "core/settings_model.h"
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace tolvan {
 
@@ -34,5 +37,14 @@ void writeAllSettings(IniFile &ini, const SettingsModel &model, const std::optio
 
 // The week-start item number (from 1) of the box's text, if it is one of its items.
 std::optional<int> weekStartItem(const CalendarChoices &calendar);
+
+} // namespace tolvan
+
+namespace tolvan {
+
+// A single writer's update of "config.ini": opens the file, writes its keys, saves it
+// all at once. Throws IoError.
+void writeSettingsNow(const std::string &configPath,
+                      std::initializer_list<std::pair<SettingKey, std::string>> values);
 
 } // namespace tolvan

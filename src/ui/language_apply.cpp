@@ -3,7 +3,9 @@
 #include "ui/main_window.h"
 
 #include "core/text_codec.h"
+#include "ui/calendar_page.h"
 #include "ui/collections_page.h"
+#include "wallpaper/calendar_names.h"
 #include "ui/info_page.h"
 #include "ui/settings_page.h"
 
@@ -69,6 +71,26 @@ void TForm1::applyLanguageToControls()
         label->setText(labelText(t[key]));
         label->adjustSize();
     }
+
+    CalendarPage *c = TabSheet3;
+    const std::pair<QGroupBox *, Text> calendarBoxes[] = {{c->GroupBox13, Text::Tab3_Box1},
+                                                          {c->GroupBox10, Text::Tab3_Box2},
+                                                          {c->GroupBox14, Text::Tab3_Box3},
+                                                          {c->GroupBox11, Text::Tab3_Box4},
+                                                          {c->GroupBox12, Text::Tab3_Box5}};
+    for (const auto &[box, key] : calendarBoxes)
+        box->setTitle(text(key));
+    const std::pair<QAbstractButton *, Text> calendarButtons[] = {
+        {c->RadioButton17, Text::Tab3_Label1}, {c->RadioButton18, Text::Tab3_Label2},
+        {c->RadioButton10, Text::Tab3_Label3}, {c->RadioButton11, Text::Tab3_Label4},
+        {c->RadioButton15, Text::Tab3_Label5}, {c->RadioButton16, Text::Tab3_Label6},
+        {c->RadioButton21, Text::Tab3_Label7}, {c->RadioButton22, Text::Tab3_Label8},
+        {c->CheckBox9, Text::Tab3_Label10},    {c->CheckBox12, Text::Tab3_Label11},
+        {c->CheckBox10, Text::Tab3_Label12},   {c->CheckBox11, Text::Tab3_Label13}};
+    for (const auto &[button, key] : calendarButtons)
+        button->setText(text(key));
+    c->Label30->setText(labelText(t[Text::Tab3_Label9]));
+    c->setWeekdayNames(calendarNames().longWeekdays);
 
     TabSheet5->Label26->setText(labelText(t[Text::Info_Info1]));
     TabSheet5->Label5->setText(labelText(t[Text::Info_Info2]));

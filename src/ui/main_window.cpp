@@ -4,6 +4,8 @@
 #include "core/text_codec.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "platform/set_wallpaper_ext.h"
+#include "ui/calendar_page.h"
 #include "ui/info_page.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
@@ -20,8 +22,11 @@
 
 namespace tolvan {
 
+// A frameless tool window: the program has no taskbar button and is reached through
+// its tray icon.
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), ctx_(std::move(folder))
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
+      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root()))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));
@@ -54,8 +59,7 @@ void TForm1::buildWindow()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new CollectionsPage(PageControl1);
     TabSheet2 = new SettingsPage(ctx_.settings, PageControl1);
-    TabSheet3 = new QWidget(PageControl1);
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    TabSheet3 = new CalendarPage(ctx_, PageControl1);
     TabSheet4 = new QWidget(PageControl1);
     TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
     TabSheet5 = new InfoPage(PageControl1);
@@ -81,7 +85,12 @@ void TForm1::buildWindow()
     content->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(TabSheet2, &SettingsPage::Presentatie, this, &TForm1::Presentatie);
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0 || index == 1)
+            TabSheet3->clearPreview(); // the preview picture is held only while its tab is used
+    });
     connect(titleBar_, &TitleBar::PNGButton1Click, this, &TForm1::PNGButton1Click);
     connect(titleBar_, &TitleBar::PNGButton2Click, this, &TForm1::PNGButton2Click);
     connect(titleBar_, &TitleBar::PNGButton3Click, this, &TForm1::PNGButton3Click);

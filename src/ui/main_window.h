@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QSystemTrayIcon;
@@ -14,10 +15,12 @@ class QTabWidget;
 namespace tolvan {
 
 class CollectionsPage;
+class CalendarPage;
 class InfoPage;
 class SettingsPage;
 class TitleBar;
 class TrayMenu;
+class WallpaperSetter;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
@@ -36,6 +39,14 @@ public:
     bool UpdCollecties();
     // Loads a language and puts its texts on the controls.
     void Taal(const std::string &name);
+    // Composes the wallpaper for a picture, writes "Tolvan.bmp" and shows it. False when
+    // the picture's file is missing (after marking it) or an error was reported: the
+    // caller's remaining steps are skipped.
+    bool WisselWall(const std::string &imageId, const std::string &title);
+    // Shows how the chosen placement looks on a screen of the first monitor's shape.
+    void Presentatie();
+    // Marks pictures whose files are gone and refreshes the counters.
+    void MarkMissingImages();
     // Recomputes the counters of active collections and pictures.
     void Telling();
     // Tooltip of the tray icon: "Tolvan <version> - Vorne-Software", a line feed, the title.
@@ -45,7 +56,7 @@ public:
     QTabWidget *PageControl1 = nullptr;
     CollectionsPage *TabSheet1 = nullptr;
     SettingsPage *TabSheet2 = nullptr;
-    QWidget *TabSheet3 = nullptr;
+    CalendarPage *TabSheet3 = nullptr;
     QWidget *TabSheet4 = nullptr;
     InfoPage *TabSheet5 = nullptr;
     QPushButton *Button4 = nullptr; // site
@@ -79,6 +90,7 @@ private:
     bool isNormalState() const;
 
     AppContext ctx_;
+    std::unique_ptr<WallpaperSetter> wallpaperSetter_;
     TitleBar *titleBar_ = nullptr;
     bool exiting_ = false;
 };

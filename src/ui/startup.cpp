@@ -8,6 +8,8 @@
 #include "core/table_files.h"
 #include "core/text_codec.h"
 #include "core/version.h"
+#include "platform/monitors.h"
+#include "ui/calendar_page.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
@@ -115,6 +117,7 @@ void TForm1::FormCreate()
     runStep([&] {
         StartupSettings::applyRemaining(config, ctx_.settings);
         TabSheet2->showModel();
+        TabSheet3->showModel();
     });
 
     runStep([&] { ctx_.settings.nextMoment = StartupSettings::nextMoment(config); });
@@ -129,6 +132,10 @@ void TForm1::FormCreate()
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
     });
+
+    runStep([&] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
+
+    runStep([&] { Presentatie(); });
 
     runStep([&] { setTrayHint(ctx_.currentTitle); });
 }

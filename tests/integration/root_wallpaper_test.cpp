@@ -1,0 +1,293 @@
+#include "integration/bmp_test_file.h"
+#include "integration/xvfb_display.h"
+
+#include "platform/dummy_backend.h"
+#include "platform/monitor_watcher.h"
+#include "platform/monitors.h"
+#include "platform/set_wallpaper_ext.h"
+#include "platform/x11_error_trap.h"
+#include "platform/x11_root_backend.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+
+// Xlib last: its macros (None, Status, Bool) clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tolvan {
+namespace {
+
+// A separate X connection that looks at what the wallpaper setter left behind.
+class Observer {
+public:
+    explicit Observer(const std::string &display)
+        : display_(XOpenDisplay(display.c_str()))
+    {
+    }
+    ~Observer()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    Observer(const Observer &) = delete;
+    Observer &operator=(const Observer &) = delete;
+
+    Display *display() const { return display_; }
+    Window root() const { return DefaultRootWindow(display_); }
+    int depth() const { return DefaultDepth(display_, DefaultScreen(display_)); }
+
+    std::optional<Pixmap> pixmapProperty(const char *name) const
+    {
+        const Atom property = XInternAtom(display_, name, False);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        std::optional<Pixmap> result;
+        if (XGetWindowProperty(display_, root(), property, 0, 1, False, XA_PIXMAP, &type, &format, &items,
+                               &after, &data) == Success
+            && type == XA_PIXMAP && format == 32 && items == 1)
+            result = *reinterpret_cast<unsigned long *>(data);
+        if (data)
+            XFree(data);
+        return result;
+    }
+
+    void setPixmapProperty(const char *name, Pixmap pixmap) const
+    {
+        unsigned long id = pixmap;
+        XChangeProperty(display_, root(), XInternAtom(display_, name, False), XA_PIXMAP, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char *>(&id), 1);
+        XSync(display_, False);
+    }
+
+    // Whether a pixmap of that id exists in the server.
+    bool pixmapExists(Pixmap pixmap) const
+    {
+        X11ErrorTrap trap(display_);
+        Window rootReturn = 0;
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(display_, pixmap, &rootReturn, &x, &y, &width, &height, &border, &depth);
+        return trap.syncAndCheck();
+    }
+
+private:
+    Display *display_;
+};
+
+// The server's pixel for a picture pixel at the given depth, computed from the depth's
+// well-known layout (888 for 24, 565 for 16).
+unsigned long serverPixel(const std::uint8_t *bgr, int depth)
+{
+    if (depth == 16)
+        return (static_cast<unsigned long>(bgr[2] >> 3) << 11) | (static_cast<unsigned long>(bgr[1] >> 2) << 5)
+               | static_cast<unsigned long>(bgr[0] >> 3);
+    return (static_cast<unsigned long>(bgr[2]) << 16) | (static_cast<unsigned long>(bgr[1]) << 8) | bgr[0];
+}
+
+// Compares a drawable's content with the picture tiled from its top-left corner; returns a
+// description of the first difference, or nothing.
+std::string compareTiled(const Observer &observer, Drawable drawable, int width, int height,
+                         const TestPicture &picture)
+{
+    XImage *image = XGetImage(observer.display(), drawable, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return "XGetImage failed";
+    std::string difference;
+    for (int y = 0; y < height && difference.empty(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long expected =
+                serverPixel(picture.pixel(x % picture.width, y % picture.height), observer.depth());
+            const unsigned long actual = XGetPixel(image, x, y);
+            if (actual != expected) {
+                difference = "pixel " + std::to_string(x) + "," + std::to_string(y) + ": expected "
+                             + std::to_string(expected) + ", got " + std::to_string(actual);
+                break;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return difference;
+}
+
+TEST(RootWallpaperTest, AppliedBitmapIsTheRootBackgroundPixelForPixel)
+{
+    const struct {
+        const char *screen;
+        bool twoMonitors;
+        int rootWidth;
+        int rootHeight;
+        int pictureWidth;
+        int pictureHeight;
+    } cases[] = {
+        {"2960x1050x24", true, 2960, 1050, 2960, 1050},
+        {"1024x768x24", false, 1024, 768, 1024, 768},
+        {"1024x768x16", false, 1024, 768, 1024, 768},
+        {"1024x768x24", false, 1024, 768, 301, 203}, // smaller picture: tiled from the top-left corner
+    };
+    int seed = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " picture " + std::to_string(c.pictureWidth) + "x"
+                     + std::to_string(c.pictureHeight));
+        XvfbDisplay server(c.screen);
+        ASSERT_TRUE(server.isRunning());
+        if (c.twoMonitors)
+            ASSERT_TRUE(server.defineTwoMonitors());
+
+        QTemporaryDir programFolder;
+        const std::string folder = programFolder.path().toStdString() + "/";
+        const TestPicture picture = TestPicture::pattern(c.pictureWidth, c.pictureHeight, ++seed);
+        ASSERT_TRUE(picture.writeBmp(folder + "Tolvan.bmp"));
+
+        WallpaperSetter setter(folder, std::make_unique<X11RootBackend>(server.name()),
+                               std::make_unique<DummyBackend>());
+        setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0);
+        ASSERT_TRUE(setter.lastApplied().has_value());
+        EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
+        EXPECT_EQ(setter.lastApplied()->bitmapPath, folder + "Tolvan.bmp");
+
+        Observer observer(server.name());
+        ASSERT_NE(observer.display(), nullptr);
+        const std::optional<Pixmap> pixmap = observer.pixmapProperty("_XROOTPMAP_ID");
+        ASSERT_TRUE(pixmap.has_value());
+        EXPECT_EQ(observer.pixmapProperty("ESETROOT_PMAP_ID"), pixmap);
+        EXPECT_EQ(compareTiled(observer, *pixmap, c.pictureWidth, c.pictureHeight, picture), "");
+        EXPECT_EQ(compareTiled(observer, observer.root(), c.rootWidth, c.rootHeight, picture), "");
+    }
+}
+
+TEST(RootWallpaperTest, RepeatedChangesFreeThePreviousPixmapAndClient)
+{
+    XvfbDisplay server("640x480x24");
+    ASSERT_TRUE(server.isRunning());
+    Observer observer(server.name());
+    ASSERT_NE(observer.display(), nullptr);
+
+    X11RootBackend backend(server.name());
+    std::set<Pixmap> idsSeen;
+    std::optional<Pixmap> previous;
+    constexpr int kChanges = 300; // more than the server's 256 client slots
+    for (int change = 0; change < kChanges; ++change) {
+        SCOPED_TRACE(change);
+        const TestPicture picture = TestPicture::pattern(64, 48, change);
+        ASSERT_TRUE(backend.applyPixels(picture.bgr.data(), picture.width, picture.height));
+        const std::optional<Pixmap> current = observer.pixmapProperty("_XROOTPMAP_ID");
+        ASSERT_TRUE(current.has_value());
+        ASSERT_TRUE(observer.pixmapExists(*current));
+        if (previous) {
+            ASSERT_NE(*previous, *current);
+            ASSERT_FALSE(observer.pixmapExists(*previous)) << "the previous wallpaper pixmap was kept";
+        }
+        previous = current;
+        idsSeen.insert(*current);
+        if (change == kChanges - 1)
+            EXPECT_EQ(compareTiled(observer, *current, 64, 48, picture), "");
+    }
+    // A freed client's slot is handed to the next connection, so the retained pixmaps keep
+    // coming from the same few slots; a leak would use a new slot (and id) every change.
+    EXPECT_LE(idsSeen.size(), 3u);
+}
+
+TEST(RootWallpaperTest, OnlyAPixmapNamedByBothPropertiesHasItsOwnerEnded)
+{
+    XvfbDisplay server("320x240x24");
+    ASSERT_TRUE(server.isRunning());
+    const TestPicture picture = TestPicture::pattern(32, 16, 9);
+    X11RootBackend backend(server.name());
+
+    // Another program published its pixmap only as _XROOTPMAP_ID: it must live on.
+    Observer other(server.name());
+    ASSERT_NE(other.display(), nullptr);
+    const Pixmap own = XCreatePixmap(other.display(), other.root(), 8, 8, static_cast<unsigned>(other.depth()));
+    other.setPixmapProperty("_XROOTPMAP_ID", own);
+    ASSERT_TRUE(backend.applyPixels(picture.bgr.data(), picture.width, picture.height));
+    EXPECT_TRUE(other.pixmapExists(own));
+
+    // Both properties naming a pixmap whose owner is already gone: the change still succeeds.
+    other.setPixmapProperty("_XROOTPMAP_ID", 0x5f00001);
+    other.setPixmapProperty("ESETROOT_PMAP_ID", 0x5f00001);
+    EXPECT_TRUE(backend.applyPixels(picture.bgr.data(), picture.width, picture.height));
+    EXPECT_TRUE(other.pixmapExists(own));
+    const std::optional<Pixmap> current = other.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(compareTiled(other, *current, 32, 16, picture), "");
+}
+
+TEST(RootWallpaperTest, MissingOrBrokenInputChangesNothing)
+{
+    XvfbDisplay server("320x240x24");
+    ASSERT_TRUE(server.isRunning());
+    QTemporaryDir programFolder;
+    const std::string folder = programFolder.path().toStdString() + "/";
+    X11RootBackend backend(server.name());
+    const WallpaperValues values = computeWallpaperValues(folder + "Tolvan.bmp", 0, 0, 0);
+
+    EXPECT_FALSE(backend.apply(folder + "Tolvan.bmp", values)); // no file yet
+    std::ofstream(folder + "Tolvan.bmp") << "not a bitmap";
+    EXPECT_FALSE(backend.apply(folder + "Tolvan.bmp", values));
+    EXPECT_FALSE(backend.applyPixels(nullptr, 10, 10));
+    EXPECT_FALSE(X11RootBackend(":98765").apply(folder + "Tolvan.bmp", values)); // no such display
+
+    Observer observer(server.name());
+    EXPECT_FALSE(observer.pixmapProperty("_XROOTPMAP_ID").has_value());
+}
+
+TEST(RootWallpaperTest, QtSeesTheTwoMonitorsInOrderAndTheirRemoval)
+{
+    // Monitor sizes are device pixels, also when the interface is scaled.
+    for (const char *scale : {"1", "2"}) {
+        SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
+        XvfbDisplay server("2960x1050x24");
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(server.defineTwoMonitors());
+
+        qputenv("QT_SCALE_FACTOR", scale);
+        std::string displayArgument = server.name();
+        char program[] = "root_wallpaper_test";
+        char platformOption[] = "-platform";
+        char platform[] = "xcb";
+        char displayOption[] = "-display";
+        char *argv[] = {program, platformOption, platform, displayOption, displayArgument.data(), nullptr};
+        int argc = 5;
+        QGuiApplication application(argc, argv);
+        qunsetenv("QT_SCALE_FACTOR");
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+
+        EXPECT_EQ(monitorSizes(), (std::vector<QSize>{QSize(1280, 1024), QSize(1680, 1050)}));
+        EXPECT_EQ(WallpaperSetter::x11DisplayName(), server.name());
+
+        MonitorWatcher watcher;
+        bool changed = false;
+        QEventLoop loop;
+        QObject::connect(&watcher, &MonitorWatcher::monitorsChanged, &loop, [&] {
+            changed = true;
+            loop.quit();
+        });
+        ASSERT_TRUE(server.run("xrandr", {"--delmonitor", "R"}));
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit); // bound only: the signal ends the wait
+        loop.exec();
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(monitorSizes(), (std::vector<QSize>{QSize(1280, 1024)}));
+    }
+}
+
+} // namespace
+} // namespace tolvan
