@@ -1,0 +1,77 @@
+#include "platform/set_wallpaper_ext.h"
+
+#include "platform/desktop_backend_factory.h"
+#include "platform/desktop_family.h"
+#include "platform/x11_root_backend.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace tolvan {
+namespace {
+
+std::unique_ptr<DesktopWallpaperBackend> rootWindowBackendFor(const std::optional<std::string> &display)
+{
+    if (!display)
+        return nullptr;
+    return std::make_unique<X11RootBackend>(*display);
+}
+
+std::string environmentText(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+WallpaperSetter::WallpaperSetter(std::string programFolder)
+    : WallpaperSetter(programFolder, rootWindowBackendFor(x11DisplayName()),
+                      makeDesktopBackend(desktopFamilyFrom(environmentText("XDG_CURRENT_DESKTOP")),
+                                         programFolder + "wallpaper/"))
+{
+}
+
+WallpaperSetter::WallpaperSetter(std::string programFolder,
+                                 std::unique_ptr<DesktopWallpaperBackend> rootWindow,
+                                 std::unique_ptr<DesktopWallpaperBackend> desktop)
+    : programFolder_(std::move(programFolder))
+    , rootWindow_(std::move(rootWindow))
+    , desktop_(std::move(desktop))
+{
+}
+
+void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placementCode, int originX,
+                                      int originY)
+{
+    AppliedWallpaper applied;
+    applied.values = computeWallpaperValues(fileName, placementCode, originX, originY);
+    applied.bitmapPath = wallpaperFile();
+    if (rootWindow_)
+        applied.rootWindowApplied = rootWindow_->apply(applied.bitmapPath, applied.values);
+    if (desktop_)
+        applied.desktopApplied = desktop_->apply(applied.bitmapPath, applied.values);
+    lastApplied_ = std::move(applied);
+}
+
+std::optional<std::string> WallpaperSetter::x11DisplayName()
+{
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return std::nullopt;
+        if (auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (Display *display = x11->display())
+                return std::string(DisplayString(display));
+        }
+        return environmentText("DISPLAY");
+    }
+    const std::string display = environmentText("DISPLAY");
+    if (display.empty())
+        return std::nullopt;
+    return display;
+}
+
+} // namespace tolvan

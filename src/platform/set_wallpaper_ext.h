@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/desktop_wallpaper_backend.h"
+#include "platform/wallpaper_values.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tolvan {
+
+// What the last SetWallpaperExt call handed to the desktop.
+struct AppliedWallpaper {
+    WallpaperValues values;
+    std::string bitmapPath;         // the file the desktop was told to show
+    bool rootWindowApplied = false; // the X11 root window shows it
+    bool desktopApplied = false;    // the desktop environment's own setting names it
+};
+
+// Makes the desktop show the program's "Tolvan.bmp": on X11 as the root-window background,
+// and, where a desktop environment draws its own background, through that desktop's setting.
+class WallpaperSetter {
+public:
+    // programFolder: the program folder with a trailing '/'. The X display is the one the
+    // application uses (or $DISPLAY without a GUI application), the desktop is read from
+    // XDG_CURRENT_DESKTOP; fresh copies for the desktop go to the folder's "wallpaper/".
+    explicit WallpaperSetter(std::string programFolder);
+
+    // Uses the given backends; a null backend is skipped.
+    WallpaperSetter(std::string programFolder, std::unique_ptr<DesktopWallpaperBackend> rootWindow,
+                    std::unique_ptr<DesktopWallpaperBackend> desktop);
+
+    // Records the five wallpaper values for the file name, placement code and origin, then
+    // shows "Tolvan.bmp" of the program folder, whatever file name was passed. Failures of the
+    // desktop tools are not reported; they are bounded by timeouts.
+    void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY);
+
+    const std::optional<AppliedWallpaper> &lastApplied() const { return lastApplied_; }
+    std::string wallpaperFile() const { return programFolder_ + "Tolvan.bmp"; }
+    const DesktopWallpaperBackend *rootWindowBackend() const { return rootWindow_.get(); }
+    const DesktopWallpaperBackend *desktopBackend() const { return desktop_.get(); }
+
+    // The X display to draw the root window on: the GUI application's when it runs on X11,
+    // $DISPLAY without a GUI application, nothing otherwise.
+    static std::optional<std::string> x11DisplayName();
+
+private:
+    std::string programFolder_;
+    std::unique_ptr<DesktopWallpaperBackend> rootWindow_;
+    std::unique_ptr<DesktopWallpaperBackend> desktop_;
+    std::optional<AppliedWallpaper> lastApplied_;
+};
+
+} // namespace tolvan
