@@ -114,9 +114,10 @@ void StartupSettings::applyRemaining(const IniFile &ini, SettingsModel &model)
     calendar.showToday = readText(ini, Setting::CalendarShowToday) != "0";
 }
 
-std::string StartupSettings::nextMoment(const IniFile &ini)
+void StartupSettings::readNextMoment(const IniFile &ini, SettingsModel &model)
 {
-    return readText(ini, Setting::NextDate) + " " + readText(ini, Setting::NextTime);
+    model.nextDate = readText(ini, Setting::NextDate);
+    model.nextTime = readText(ini, Setting::NextTime);
 }
 
 std::optional<int> weekStartItem(const CalendarChoices &calendar)

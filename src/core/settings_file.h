@@ -20,8 +20,8 @@ std::string languageName(const IniFile &ini);
 // Online check, processor load and calendar options. The week-start names must be
 // in the model already.
 void applyRemaining(const IniFile &ini, SettingsModel &model);
-// The stored next change moment, "datum tijd".
-std::string nextMoment(const IniFile &ini);
+// The stored next change moment: "datum" and "tijd" of section "next".
+void readNextMoment(const IniFile &ini, SettingsModel &model);
 } // namespace StartupSettings
 
 // The main window's position and client size; only given when its state is normal.

@@ -67,7 +67,8 @@ struct SettingsModel {
 
     CalendarChoices calendar;
 
-    std::string nextMoment; // "datum" + " " + "tijd" of section "next"
+    std::string nextDate; // section "next": date and time of the next automatic change
+    std::string nextTime;
 };
 
 } // namespace tolvan

@@ -8,8 +8,8 @@ namespace tolvan {
 enum class DesktopPlacement {
     Tiled,     // repeated from the top-left corner
     Centred,   // once, centred, unscaled (also used for a placement at an origin)
-    Stretched, // scaled to the monitor, aspect ignored
-    Fit,       // scaled inside the monitor, aspect kept
+    Stretched, // scaled to the monitor, proportions ignored
+    Fit,       // scaled inside the monitor, proportions kept
     Fill,      // scaled to cover the monitor, cropped
     Span,      // one picture across all monitors
 };

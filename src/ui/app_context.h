@@ -4,6 +4,7 @@
 #include "core/program_folder.h"
 #include "core/settings_model.h"
 #include "core/table.h"
+#include "wallpaper/rotation_list.h"
 
 namespace tolvan {
 
@@ -16,7 +17,7 @@ struct AppContext {
     ProgramFolder folder;
     Table collections = makeCollectionsTable(); // StringGrid1
     Table images = makeImagesTable();           // StrGrImages
-    Table StringGrid3{1};                       // rotation list: image ids in state "1"
+    RotationList StringGrid3;                   // rotation list: image ids in state "1"
     SettingsModel settings;
     LanguageTexts texts;
     std::string versionText;      // Label21

@@ -32,6 +32,7 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     setWindowTitle(QStringLiteral("Tolvan"));
     buildWindow();
     buildTray();
+    buildSchedule();
 }
 
 TForm1::~TForm1()

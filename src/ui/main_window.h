@@ -1,8 +1,13 @@
 #pragma once
 
+#include "schedule/change_schedule.h"
+#include "schedule/clock.h"
+#include "schedule/load_sampler.h"
 #include "ui/app_context.h"
+#include "wallpaper/bitmap.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +48,13 @@ public:
     // the picture's file is missing (after marking it) or an error was reported: the
     // caller's remaining steps are skipped.
     bool WisselWall(const std::string &imageId, const std::string &title);
+    // Shows the picture's thumbnail on the "Collecties" page. False when its file is
+    // missing (after marking it): the calling command stops.
+    bool Thumb(const std::string &imageId);
+    // Shows the picture's id, source, title and collection.
+    void Thumbinfo(const std::string &imageId);
+    // Restarts the countdown to the next automatic change and stores its moment.
+    void RadioButton6Click();
     // Shows how the chosen placement looks on a screen of the first monitor's shape.
     void Presentatie();
     // Marks pictures whose files are gone and refreshes the counters.
@@ -81,6 +93,17 @@ protected:
 
 private:
     void buildWindow();
+    void buildSchedule();
+    std::optional<Bitmap> loadPicture(const std::string &imageId);
+    bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
+    bool applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture);
+    int imageRow(const std::string &imageId) const;
+    std::string frequencyText() const;
+    void reportArming(int result);
+    bool storeNextMoment(const std::string &date, const std::string &time);
+    void Timer2Timer();
+    void Edit7Change();
+    void scheduleAtStartUp();
     void buildTray();
     void showOnTab(int index);
     void FormDestroy();
@@ -91,6 +114,10 @@ private:
 
     AppContext ctx_;
     std::unique_ptr<WallpaperSetter> wallpaperSetter_;
+    SystemClock clock_;
+    ChangeSchedule *schedule_ = nullptr; // Timer1 and the arming routine
+    QTimer *Timer2 = nullptr;            // the one-second tick
+    LoadSampler sampler_;
     TitleBar *titleBar_ = nullptr;
     bool exiting_ = false;
 };

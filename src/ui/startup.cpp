@@ -8,7 +8,9 @@
 #include "core/table_files.h"
 #include "core/text_codec.h"
 #include "core/version.h"
+#include "wallpaper/telling.h"
 #include "platform/monitors.h"
+#include "schedule/load_graph.h"
 #include "ui/calendar_page.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -75,6 +78,7 @@ void TForm1::FormCreate()
         TabSheet5->Label21->setText(QString::fromStdString(ctx_.versionText));
     });
     ctx_.loading = true;
+    schedule_->setLoading(true);
 
     bool firstRun = false;
     runStep([&] {
@@ -97,7 +101,10 @@ void TForm1::FormCreate()
             CoolTrayIcon1->show();
     });
 
-    runStep([&] { loadTables(ctx_.folder, ctx_.collections, ctx_.images); });
+    runStep([&] {
+        loadTables(ctx_.folder, ctx_.collections, ctx_.images);
+        MarkMissingImages();
+    });
 
     runStep([&] {
         languageList = languageFiles(ctx_.folder.root());
@@ -120,7 +127,11 @@ void TForm1::FormCreate()
         TabSheet3->showModel();
     });
 
-    runStep([&] { ctx_.settings.nextMoment = StartupSettings::nextMoment(config); });
+    runStep([&] { ctx_.StringGrid3.Imagelist(ctx_.images); });
+
+    runStep([&] { StartupSettings::readNextMoment(config, ctx_.settings); });
+
+    runStep([&] { scheduleAtStartUp(); });
 
     runStep([&] { Telling(); });
 
@@ -131,9 +142,17 @@ void TForm1::FormCreate()
             show();
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
+        schedule_->setLoading(false);
     });
 
     runStep([&] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
+
+    runStep([&] {
+        TabSheet2->Image15->setPixmap(QPixmap::fromImage(makeThresholdLine()));
+        TabSheet2->Image14->setPixmap(QPixmap::fromImage(sampler_.graph().image()));
+        Edit7Change();
+        Timer2->start();
+    });
 
     runStep([&] { Presentatie(); });
 
@@ -167,26 +186,13 @@ void TForm1::Taal(const std::string &name)
 
 void TForm1::Telling()
 {
-    int activeCollections = 0;
-    int activePictures = 0;
-    for (const auto &collection : ctx_.collections.rows()) {
-        if (collection[CollectionColumn::Active] != "1")
-            continue;
-        ++activeCollections;
-        for (const auto &image : ctx_.images.rows()) {
-            if (image[ImageColumn::Collection] == collection[CollectionColumn::Number] && image[ImageColumn::State] == "1")
-                ++activePictures;
-        }
-    }
     const LanguageTexts &t = ctx_.texts;
-    TabSheet1->Label2->setText(displayText(t[Text::Tab1_Label6] + " " + std::to_string(activeCollections) + " " +
-                                           t[Text::Tab1_Label8] + " " + std::to_string(ctx_.collections.rowCount())));
-    TabSheet1->Label11->setText(displayText(t[Text::Tab1_Label7] + " " + std::to_string(activePictures) + " " +
-                                            t[Text::Tab1_Label8] + " " + std::to_string(ctx_.images.rowCount())));
+    const TellingCaptions captions =
+        tolvan::Telling(ctx_.collections, ctx_.images,
+                        TellingTexts{t[Text::Tab1_Label6], t[Text::Tab1_Label7], t[Text::Tab1_Label8]});
+    TabSheet1->Label2->setText(displayText(captions.collections));
+    TabSheet1->Label11->setText(displayText(captions.images));
 }
 
-void TForm1::Button1Click()
-{
-}
 
 } // namespace tolvan

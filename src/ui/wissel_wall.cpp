@@ -26,26 +26,41 @@ std::vector<Size> monitorList()
     return monitors;
 }
 
-std::vector<std::string> rotationIds(const Table &rotation)
+std::vector<std::string> rotationIds(const RotationList &rotation)
 {
     std::vector<std::string> ids;
-    ids.reserve(static_cast<std::size_t>(rotation.rowCount()));
-    for (const auto &row : rotation.rows())
-        ids.push_back(row[0]);
+    ids.reserve(static_cast<std::size_t>(rotation.pictureCount()));
+    for (int row = 0; row < rotation.pictureCount(); ++row)
+        ids.push_back(rotation.id(row));
     return ids;
 }
 
 } // namespace
 
+std::optional<Bitmap> TForm1::loadPicture(const std::string &imageId)
+{
+    return loadPictureOfId(imageId, ctx_.collections, ctx_.images, ctx_.folder.root());
+}
+
 bool TForm1::WisselWall(const std::string &imageId, const std::string &title)
 {
+    std::optional<Bitmap> picture;
     try {
-        const auto picture = loadPictureOfId(imageId, ctx_.collections, ctx_.images, ctx_.folder.root());
-        if (!picture) {
-            MarkMissingImages();
-            return false;
-        }
+        picture = loadPicture(imageId);
+    } catch (const std::exception &error) {
+        showMessage(this, displayText(error.what()));
+        return false;
+    }
+    if (!picture) {
+        MarkMissingImages();
+        return false;
+    }
+    return applyWallpaper(imageId, title, *picture);
+}
 
+bool TForm1::applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture)
+{
+    try {
         CompositionInput input;
         input.monitors = monitorList();
         input.placement = ctx_.settings.placement;
@@ -57,12 +72,12 @@ bool TForm1::WisselWall(const std::string &imageId, const std::string &title)
         // A second picture that is missing or cannot be read is skipped like one that does not fit.
         const PictureLoader loadSecond = [this](const std::string &id) -> std::optional<Bitmap> {
             try {
-                return loadPictureOfId(id, ctx_.collections, ctx_.images, ctx_.folder.root());
+                return loadPicture(id);
             } catch (const std::exception &) {
                 return std::nullopt;
             }
         };
-        const Bitmap canvas = composeWallpaper(input, *picture, loadSecond);
+        const Bitmap canvas = composeWallpaper(input, picture, loadSecond);
 
         const std::string wallpaper = ctx_.folder.path(FileName::Wallpaper);
         writeBitmapFile(canvas, wallpaper);

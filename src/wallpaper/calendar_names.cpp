@@ -21,7 +21,9 @@ CalendarNames calendarNames(const QLocale &locale)
     for (int i = 0; i < 7; ++i) {
         const int qtDay = i == 0 ? 7 : i;
         names.longWeekdays << locale.dayName(qtDay, QLocale::LongFormat);
-        names.shortWeekdays << locale.dayName(qtDay, QLocale::ShortFormat);
+        // A column is two digits wide: longer abbreviations ("Mon", "So.") keep their
+        // first two letters, as Dutch ones ("ma") have anyway.
+        names.shortWeekdays << locale.dayName(qtDay, QLocale::ShortFormat).left(2);
     }
     for (int month = 1; month <= 12; ++month)
         names.months << locale.monthName(month, QLocale::LongFormat);

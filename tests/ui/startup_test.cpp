@@ -23,7 +23,6 @@ TEST(Startup, FreshFolderTakesEveryDefault)
     EXPECT_EQ(window.trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\n"));
     EXPECT_EQ(window.TabSheet1->Label2->text(), "Collecties actief 0 van de 1");
     EXPECT_EQ(window.TabSheet1->Label11->text(), "Images actief 0 van de 1");
-    EXPECT_EQ(window.context().settings.nextMoment, "01-01-2010 00:00:00");
     EXPECT_EQ(window.PageControl1->currentIndex(), 0);
     EXPECT_FALSE(window.context().loading);
     EXPECT_TRUE(window.languageList.empty());
@@ -44,7 +43,9 @@ TEST(Startup, FirstRunMergesAndOpensTheWindow)
     EXPECT_FALSE(folder.exists("firstrun.ini"));
     EXPECT_EQ(window.context().collections.rowCount(), 2);
     EXPECT_EQ(window.TabSheet1->Label2->text(), "Collecties actief 1 van de 2");
-    EXPECT_EQ(window.TabSheet1->Label11->text(), "Images actief 1 van de 2");
+    // Neither picture has a file: the load marks the switched-on one missing.
+    EXPECT_EQ(window.TabSheet1->Label11->text(), "Images actief 0 van de 2");
+    EXPECT_EQ(window.context().images.cell(0, ImageColumn::State), "5");
 }
 
 TEST(Startup, NewFilesWithoutMarkerStayUntouched)
@@ -83,6 +84,7 @@ TEST(Exit, SecondButtonKeepsEverythingAsItWas)
     TForm1 window(ProgramFolder(folder.path()));
     window.FormCreate();
     window.context().collections.setCell(0, CollectionColumn::Name, "Changed");
+    const std::string configBefore = folder.read("config.ini");
 
     DialogAnswer answer("Nee");
     window.Afsluiten1Click();
@@ -90,7 +92,7 @@ TEST(Exit, SecondButtonKeepsEverythingAsItWas)
     EXPECT_EQ(answer.title, "Graag bevestigen");
     EXPECT_EQ(answer.text, " wil verwijderen?");
     EXPECT_EQ(folder.read("collecties.ini"), "1;001;Natuur;;\r\n");
-    EXPECT_FALSE(folder.exists("config.ini"));
+    EXPECT_EQ(folder.read("config.ini"), configBefore);
 }
 
 TEST(Exit, FirstButtonSavesTablesAndSettings)

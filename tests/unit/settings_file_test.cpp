@@ -19,7 +19,7 @@ SettingsModel startFrom(const std::string &configText)
     StartupSettings::applyFirst(ini, model);
     model.language = StartupSettings::languageName(ini);
     StartupSettings::applyRemaining(ini, model);
-    model.nextMoment = StartupSettings::nextMoment(ini);
+    StartupSettings::readNextMoment(ini, model);
     return model;
 }
 
@@ -51,7 +51,8 @@ TEST(SettingsFile, NoFileGivesTheDefaults)
     EXPECT_EQ(model.calendar.weekStartText, "zondag");
     EXPECT_TRUE(model.calendar.showMonth && model.calendar.showYear && model.calendar.showBorder &&
                 model.calendar.showToday);
-    EXPECT_EQ(model.nextMoment, "01-01-2010 00:00:00");
+    EXPECT_EQ(model.nextDate, "01-01-2010");
+    EXPECT_EQ(model.nextTime, "00:00:00");
 }
 
 TEST(SettingsFile, UnexpectedValuesFollowTheFlagRules)
@@ -151,7 +152,6 @@ TEST(SettingsFile, SaveThenStartGivesTheSameModel)
     IniFile ini;
     writeAllSettings(ini, model, std::nullopt);
     SettingsModel again = startFrom(ini.text());
-    again.nextMoment = model.nextMoment;
     again.windowTop = model.windowTop;
     again.windowLeft = model.windowLeft;
     EXPECT_EQ(again.placement, model.placement);

@@ -1,0 +1,74 @@
+// The timers of the main window: the change timer, the one-second tick with the
+// processor-load display and the midnight refresh, and the schedule at start-up.
+
+#include "ui/main_window.h"
+
+#include "schedule/load_graph.h"
+#include "schedule/schedule_rules.h"
+#include "ui/settings_page.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+
+namespace tolvan {
+
+void TForm1::buildSchedule()
+{
+    schedule_ = new ChangeSchedule(clock_, this);
+    schedule_->setNextMomentWriter(
+        [this](const NextMoment &next) { return storeNextMoment(next.datum, next.tijd); });
+    connect(schedule_, &ChangeSchedule::changeDue, this, &TForm1::Button1Click);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    Timer2->setTimerType(Qt::CoarseTimer);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+
+    connect(TabSheet2, &SettingsPage::RadioButton6Click, this, [this] {
+        if (!ctx_.loading)
+            RadioButton6Click();
+    });
+    connect(TabSheet2, &SettingsPage::Edit7Change, this, &TForm1::Edit7Change);
+    connect(TabSheet2, &SettingsPage::CheckBox6Click, this, &TForm1::Edit7Change);
+}
+
+void TForm1::Timer2Timer()
+{
+    sampler_.sample();
+    TabSheet2->Label4->setText(QString::fromStdString(sampler_.guard().Label4()));
+    TabSheet2->Label24->setText(QString::fromStdString(sampler_.guard().Label24()));
+    if (TabSheet2->isVisible())
+        TabSheet2->Image14->setPixmap(QPixmap::fromImage(sampler_.graph().image()));
+
+    // A change that fell due while the machine slept follows within a second.
+    schedule_->Timer1().poll();
+    if (schedule_->midnightRefreshDue(ctx_.settings.unit))
+        WisselWall(ctx_.settings.Edit5, ctx_.currentTitle);
+}
+
+void TForm1::Edit7Change()
+{
+    const ThresholdLinePlacement line =
+        placeThresholdLine(TabSheet2->Image14->y(), ctx_.settings.cpuLimit, ctx_.settings.cpuLineShown);
+    TabSheet2->Image15->move(TabSheet2->Image14->x(), line.top);
+    TabSheet2->Image15->setVisible(line.visible);
+}
+
+void TForm1::scheduleAtStartUp()
+{
+    const StartUpPlan plan =
+        schedule_->startUpPlan(ctx_.settings.unit, ctx_.settings.nextDate, ctx_.settings.nextTime);
+    if (plan.changeNow) {
+        Button1Click();
+        reportArming(static_cast<int>(schedule_->armAfterStartUpChange(ctx_.settings.unit, frequencyText())));
+        return;
+    }
+    // Before the first change there is no current picture to show again.
+    if (!ctx_.settings.Edit5.empty())
+        WisselWall(ctx_.settings.Edit5, ctx_.currentTitle);
+    schedule_->countRemainder(plan);
+}
+
+} // namespace tolvan
