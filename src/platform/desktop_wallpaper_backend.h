@@ -2,6 +2,7 @@
 
 #include "platform/wallpaper_values.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tolvan {
@@ -16,6 +17,16 @@ public:
     // Returns whether the desktop accepted it. Never blocks for long: external tools are
     // ended after a timeout.
     virtual bool apply(const std::string &bitmapPath, const WallpaperValues &values) = 0;
+    // The same when the bitmap's pixels are at hand (blue-green-red, rows top-down,
+    // no padding), so a backend that draws them itself need not read the file again.
+    virtual bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr,
+                       int width, int height)
+    {
+        (void)bgr;
+        (void)width;
+        (void)height;
+        return apply(bitmapPath, values);
+    }
 
     // A short name for diagnostics and tests ("x11-root", "gnome", ...).
     virtual std::string name() const = 0;

@@ -45,15 +45,19 @@ WallpaperSetter::WallpaperSetter(std::string programFolder,
 }
 
 void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placementCode, int originX,
-                                      int originY)
+                                      int originY, const WallpaperPixels &pixels)
 {
     AppliedWallpaper applied;
     applied.values = computeWallpaperValues(fileName, placementCode, originX, originY);
     applied.bitmapPath = wallpaperFile();
+    const auto show = [&](DesktopWallpaperBackend &backend) {
+        return pixels.bgr ? backend.apply(applied.bitmapPath, applied.values, pixels.bgr, pixels.width, pixels.height)
+                          : backend.apply(applied.bitmapPath, applied.values);
+    };
     if (rootWindow_)
-        applied.rootWindowApplied = rootWindow_->apply(applied.bitmapPath, applied.values);
+        applied.rootWindowApplied = show(*rootWindow_);
     if (desktop_)
-        applied.desktopApplied = desktop_->apply(applied.bitmapPath, applied.values);
+        applied.desktopApplied = show(*desktop_);
     lastApplied_ = std::move(applied);
 }
 

@@ -4,10 +4,18 @@
 #include "platform/wallpaper_values.h"
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace tolvan {
+
+// The pixels of the wallpaper file, blue-green-red, rows top-down, no padding.
+struct WallpaperPixels {
+    const std::uint8_t *bgr = nullptr;
+    int width = 0;
+    int height = 0;
+};
 
 // What the last SetWallpaperExt call handed to the desktop.
 struct AppliedWallpaper {
@@ -33,7 +41,9 @@ public:
     // Records the five wallpaper values for the file name, placement code and origin, then
     // shows "Tolvan.bmp" of the program folder, whatever file name was passed. Failures of the
     // desktop tools are not reported; they are bounded by timeouts.
-    void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY);
+    // `pixels`, when given, are the content of "Tolvan.bmp" as just written.
+    void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
+                         const WallpaperPixels &pixels = {});
 
     const std::optional<AppliedWallpaper> &lastApplied() const { return lastApplied_; }
     std::string wallpaperFile() const { return programFolder_ + "Tolvan.bmp"; }

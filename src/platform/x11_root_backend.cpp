@@ -136,6 +136,12 @@ bool X11RootBackend::apply(const std::string &bitmapPath, const WallpaperValues 
     return applyPixels(pixels->bgr.data(), pixels->width, pixels->height);
 }
 
+bool X11RootBackend::apply(const std::string &, const WallpaperValues &, const std::uint8_t *bgr, int width,
+                           int height)
+{
+    return applyPixels(bgr, width, height);
+}
+
 bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
 {
     if (!bgr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)

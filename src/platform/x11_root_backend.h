@@ -21,6 +21,8 @@ public:
     // Reads the 24-bit bitmap file and shows it. The placement in the values is not used:
     // the root background is always tiled from the top-left corner.
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
+    bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
+               int height) override;
 
     // Shows pixels already in memory: blue-green-red bytes, rows top-down, stride width * 3.
     bool applyPixels(const std::uint8_t *bgr, int width, int height);

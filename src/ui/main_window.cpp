@@ -4,6 +4,8 @@
 #include "core/text_codec.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "platform/monitor_watcher.h"
+#include "platform/monitors.h"
 #include "platform/set_wallpaper_ext.h"
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -87,6 +90,9 @@ void TForm1::buildWindow()
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(TabSheet2, &SettingsPage::Presentatie, this, &TForm1::Presentatie);
+    // Monitors come and go while the program runs: the dual-screen choice follows.
+    connect(new MonitorWatcher(this), &MonitorWatcher::monitorsChanged, this,
+            [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0 || index == 1)

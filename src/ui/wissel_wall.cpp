@@ -81,7 +81,7 @@ bool TForm1::applyWallpaper(const std::string &imageId, const std::string &title
 
         const std::string wallpaper = ctx_.folder.path(FileName::Wallpaper);
         writeBitmapFile(canvas, wallpaper);
-        wallpaperSetter_->SetWallpaperExt(wallpaper, 0, 0, 0);
+        wallpaperSetter_->SetWallpaperExt(wallpaper, 0, 0, 0, {canvas.data(), canvas.width(), canvas.height()});
         writeSettingsNow(ctx_.folder.path(FileName::Config),
                          {{Setting::ImageId, ctx_.settings.Edit5}, {Setting::Image, ctx_.settings.Edit1}});
         setTrayHint(title);

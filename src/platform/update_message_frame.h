@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvan {
+
+// One "Tolvan update" request as it travels between importer and the main program over the
+// local socket: the text line "Tolvan update <wParam> <lParam>\n" (docs/message-protocol.md).
+struct UpdateMessage {
+    std::int64_t wParam = 0; // the sender's id (its process id)
+    std::int64_t lParam = 0; // 999 asks for an import; receivers ignore other values
+    bool operator==(const UpdateMessage &) const = default;
+};
+
+inline constexpr std::int64_t UpdateMessageImportRequest = 999;
+// Longest frame a receiver accepts, the line feed included.
+inline constexpr std::size_t UpdateMessageMaxFrame = 64;
+// What the receiver writes back once its handling has finished.
+inline constexpr std::string_view UpdateMessageAnswer = "done\n";
+
+enum class FrameState {
+    Incomplete, // no line feed yet and still within the size limit: wait for more bytes
+    Complete,   // exactly one line, ending in the line feed
+    Invalid,    // too long, or bytes after the line feed: drop the connection
+};
+
+// Classifies the bytes received so far on one connection.
+FrameState updateMessageFrameState(std::string_view received);
+
+// Decodes one complete frame (line feed included). Nothing when it is not exactly
+// "Tolvan update", a space, a decimal integer, a space, a decimal integer and "\n".
+std::optional<UpdateMessage> parseUpdateMessageFrame(std::string_view frame);
+
+std::string formatUpdateMessageFrame(const UpdateMessage &message);
+
+} // namespace tolvan

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/update_message_frame.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <string>
+
+class QSocketNotifier;
+
+namespace tolvan {
+
+class UpdateMessageConnection;
+
+// The main program's end of the "Tolvan update" message: a Unix-domain socket
+// "<pid>.sock" in the private runtime folder (see docs/message-protocol.md). Senders of
+// another user are refused. Each valid request is handed to updateMessage() and answered
+// "done" only after every connected slot has returned, so that the sender waits for the
+// whole handling. Requests are handled one at a time, in order of arrival, also when a
+// slot runs a nested event loop. Messages that carry this process's own id are answered
+// without being handed on.
+class UpdateMessageServer : public QObject {
+    Q_OBJECT
+public:
+    explicit UpdateMessageServer(QObject *parent = nullptr);
+    // Stops listening and removes the socket file.
+    ~UpdateMessageServer() override;
+    UpdateMessageServer(const UpdateMessageServer &) = delete;
+    UpdateMessageServer &operator=(const UpdateMessageServer &) = delete;
+
+    // Creates the socket. False, with errorString() telling why, when the runtime folder is
+    // not private to this user or the socket cannot be made.
+    bool listen();
+    bool isListening() const { return descriptor_ >= 0; }
+    QString errorString() const { return error_; }
+    QString socketPath() const { return QString::fromStdString(path_); }
+    // The id this process is known by to senders: its process id.
+    static qint64 ownId();
+
+signals:
+    // A request from another sender; the receiver acts on lParam 999 only.
+    void updateMessage(qint64 wParam, qint64 lParam);
+
+private:
+    struct Pending {
+        QPointer<UpdateMessageConnection> connection;
+        UpdateMessage message;
+    };
+
+    void acceptPending();
+    void enqueue(UpdateMessageConnection *connection, UpdateMessage message);
+    void dispatch();
+    void fail(const std::string &reason);
+
+    int descriptor_ = -1;
+    std::string path_;
+    QString error_;
+    QSocketNotifier *notifier_ = nullptr;
+    std::deque<Pending> queue_;
+    bool dispatching_ = false;
+};
+
+} // namespace tolvan
