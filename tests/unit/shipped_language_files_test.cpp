@@ -75,7 +75,7 @@ Sections readLanguageFile(const fs::path &path)
 
 fs::path languageFolder()
 {
-    return fs::path(TOLVAN_TEST_DATA) / ".." / ".." / "assets" / "lang";
+    return fs::path(TOLVAN_SOURCE_DIR) / "assets" / "lang";
 }
 
 const std::string *lookUp(const Sections &sections, const tolvan::LanguageKey &key)
