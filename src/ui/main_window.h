@@ -55,6 +55,10 @@ public:
     void Thumbinfo(const std::string &imageId);
     // Restarts the countdown to the next automatic change and stores its moment.
     void RadioButton6Click();
+    // Imports every package waiting in the "import" folder.
+    void Button3Click();
+    // Makes package files open with the importer (per user).
+    void Button2Click();
     // Shows how the chosen placement looks on a screen of the first monitor's shape.
     void Presentatie();
     // Marks pictures whose files are gone and refreshes the counters.

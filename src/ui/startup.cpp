@@ -86,6 +86,7 @@ void TForm1::FormCreate()
             return;
         firstRun = true;
         PageControl1->setCurrentIndex(0);
+        Button2Click();
         FirstRun(ctx_.folder);
     });
 

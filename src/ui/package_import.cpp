@@ -1,0 +1,37 @@
+// Importing the packages of the "import" folder, and the package file association.
+
+#include "ui/main_window.h"
+
+#include "core/text_codec.h"
+#include "packages/package_association.h"
+#include "packages/package_import.h"
+#include "ui/confirm_dialog.h"
+
+namespace tolvan {
+
+void TForm1::Button3Click()
+{
+    const PackageImportResult result = importPackages(ctx_.folder, ctx_.collections, ctx_.images);
+    for (const std::string &message : result.refusals)
+        showMessage(this, displayText(message));
+    for (const std::string &message : result.deletionErrors)
+        showMessage(this, displayText(message));
+    if (!result.completed) {
+        showMessage(this, displayText(result.failure));
+        return;
+    }
+    Telling();
+    if (result.saveDue())
+        UpdCollecties();
+    if (ctx_.settings.download && result.lastImageId && WisselWall(*result.lastImageId, result.lastTitle))
+        RadioButton6Click();
+}
+
+void TForm1::Button2Click()
+{
+    const AssociationResult result = registerPackageAssociation(ctx_.folder.path(FileName::Importer));
+    for (const std::string &problem : result.problems)
+        showMessage(this, displayText(problem));
+}
+
+} // namespace tolvan
