@@ -4,7 +4,9 @@
 #include "core/text_codec.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "platform/hot_key.h"
 #include "platform/monitor_watcher.h"
+#include "platform/update_message_server.h"
 #include "platform/monitors.h"
 #include "platform/set_wallpaper_ext.h"
 #include "ui/calendar_page.h"
@@ -36,6 +38,11 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     buildWindow();
     buildTray();
     buildSchedule();
+    // Listen for "Tolvan update" from the importer; handled synchronously, so the
+    // importer's wait ends only when the import is done.
+    updateServer_ = new UpdateMessageServer(this);
+    updateServer_->listen();
+    connect(updateServer_, &UpdateMessageServer::updateMessage, this, &TForm1::WMMYMessage, Qt::DirectConnection);
 }
 
 TForm1::~TForm1()
@@ -186,7 +193,17 @@ void TForm1::Afsluiten1Click()
 
 void TForm1::FormDestroy()
 {
-    // The hot key is released by its owner when the window goes.
+    if (hotKey_)
+        hotKey_->unregisterKey();
+}
+
+void TForm1::WMMYMessage(qint64, qint64 lParam)
+{
+    if (lParam != 999)
+        return;
+    Button3Click();
+    if (ctx_.settings.popup)
+        showOnTab(0);
 }
 
 void TForm1::setTrayHint(const std::string &title)

@@ -25,6 +25,8 @@ class InfoPage;
 class SettingsPage;
 class TitleBar;
 class TrayMenu;
+class HotKey;
+class UpdateMessageServer;
 class WallpaperSetter;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
@@ -59,6 +61,8 @@ public:
     void Button3Click();
     // Makes package files open with the importer (per user).
     void Button2Click();
+    // The "Tolvan update" message: lParam 999 imports the waiting packages.
+    void WMMYMessage(qint64 wParam, qint64 lParam);
     // Shows how the chosen placement looks on a screen of the first monitor's shape.
     void Presentatie();
     // Marks pictures whose files are gone and refreshes the counters.
@@ -122,6 +126,8 @@ private:
     ChangeSchedule *schedule_ = nullptr; // Timer1 and the arming routine
     QTimer *Timer2 = nullptr;            // the one-second tick
     LoadSampler sampler_;
+    UpdateMessageServer *updateServer_ = nullptr;
+    HotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
     bool exiting_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/text_codec.h"
 #include "core/version.h"
 #include "wallpaper/telling.h"
+#include "platform/hot_key.h"
 #include "platform/monitors.h"
 #include "schedule/load_graph.h"
 #include "ui/calendar_page.h"
@@ -120,6 +121,14 @@ void TForm1::FormCreate()
         const QSignalBlocker quiet(TabSheet2->ComboBox1);
         TabSheet2->ComboBox1->setEditText(displayText(ctx_.settings.language));
         Taal(ctx_.settings.language);
+    });
+
+    runStep([&] {
+        hotKey_ = new HotKey(this);
+        connect(hotKey_, &HotKey::hotKeyPressed, this, &TForm1::Button1Click);
+        // Where no X11 hot key exists at all (Wayland, no display) there is nothing to report.
+        if (!hotKey_->registerKey() && HotKey::canGrabHotKey())
+            showMessage(this, displayText(ctx_.texts[Text::OverigeSchermen_Msg15]));
     });
 
     runStep([&] {
