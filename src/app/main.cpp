@@ -5,8 +5,15 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // Every change allocates and frees desktop-sized bitmaps. A fixed mapping threshold
+    // hands them straight back to the system, so the tray process does not grow with
+    // the number of changes (the default threshold rises after the first large free).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_ARENA_MAX, 2);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
     // The program lives in the tray: hiding its last window does not end it.
