@@ -1,6 +1,7 @@
 #include "core/first_run.h"
 
 #include "core/atomic_file.h"
+#include "core/text_lines.h"
 
 #include <cstdio>
 #include <unordered_set>
@@ -9,23 +10,6 @@
 namespace tolvan {
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string &bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        auto end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // A collection line without its active flag and its final ";".
 std::string collectionKey(const std::string &line)
@@ -59,11 +43,11 @@ void mergeCollections(const ProgramFolder &folder)
     const auto fresh = readWholeFile(shipped);
     if (!fresh)
         return;
-    const auto freshLines = linesOf(*fresh);
+    const auto freshLines = splitLines(*fresh);
     if (freshLines.empty() || freshLines.front().empty())
         return;
     const std::string &candidate = freshLines.front();
-    for (const auto &line : linesOf(*current)) {
+    for (const auto &line : splitLines(*current)) {
         if (collectionKey(line) == collectionKey(candidate))
             return;
     }
@@ -82,11 +66,11 @@ void mergeImages(const ProgramFolder &folder)
     const auto fresh = readWholeFile(shipped);
     if (!fresh)
         return;
-    const auto currentLines = linesOf(*current);
+    const auto currentLines = splitLines(*current);
     const std::unordered_set<std::string> present(currentLines.begin(), currentLines.end());
     std::vector<std::string> missing;
     std::string scratch;
-    for (const auto &line : linesOf(*fresh)) {
+    for (const auto &line : splitLines(*fresh)) {
         if (present.count(line) == 0) {
             missing.push_back(line);
             scratch += line + "\r\n";

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/atomic_file.h"
+#include "core/text_lines.h"
 
 #include <charconv>
 #include <limits>
@@ -66,17 +67,7 @@ IniFile IniFile::load(const std::string &path)
 IniFile IniFile::fromText(const std::string &text)
 {
     IniFile file;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        file.lines_.push_back(std::move(line));
-        start = end + 1;
-    }
+    file.lines_ = splitLines(text);
     return file;
 }
 

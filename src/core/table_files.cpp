@@ -1,30 +1,13 @@
 #include "core/table_files.h"
 
 #include "core/atomic_file.h"
+#include "core/text_lines.h"
 
 #include <string_view>
 
 namespace tolvan {
 
 namespace {
-
-// The lines of a text file, without their line ends (LF or CR LF).
-std::vector<std::string> linesOf(const std::string &bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        auto end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Fields up to the next ";" or the end of the line; a field that starts beyond the
 // end is empty; characters after the last wanted field are ignored.
@@ -57,7 +40,7 @@ void loadTables(const ProgramFolder &folder, Table &collections, Table &images)
 {
     if (const auto bytes = readWholeFile(folder.path(FileName::Collections))) {
         int row = 0;
-        for (const auto &line : linesOf(*bytes)) {
+        for (const auto &line : splitLines(*bytes)) {
             if (line.empty() || line == ";;")
                 continue;
             fillRow(collections, row, splitFields(line, CollectionColumn::Stored));
@@ -68,7 +51,7 @@ void loadTables(const ProgramFolder &folder, Table &collections, Table &images)
     images.setRowCount(1);
     if (const auto bytes = readWholeFile(folder.path(FileName::Images))) {
         int row = 0;
-        for (auto line : linesOf(*bytes)) {
+        for (auto line : splitLines(*bytes)) {
             if (line.empty() || line == ";;;")
                 continue;
             if (line.back() != ';')

@@ -67,7 +67,7 @@ private:
 
 // A Windows bitmap: file header, info header of `headerSize` bytes (12 = core header),
 // then `extra` (masks, palette) and the pixel bytes at the offset that follows.
-struct BmpSpec {
+struct BmpLayout {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0;
     std::int32_t height = 0; // negative: top-down
@@ -78,31 +78,31 @@ struct BmpSpec {
     Bytes pixels;
 };
 
-inline Bytes buildBmp(const BmpSpec &spec)
+inline Bytes buildBmp(const BmpLayout &layout)
 {
-    const std::size_t offset = 14 + spec.headerSize + spec.extra.size();
+    const std::size_t offset = 14 + layout.headerSize + layout.extra.size();
     Bytes b(offset, 0);
     b[0] = 'B';
     b[1] = 'M';
-    put32(b, 2, static_cast<std::uint32_t>(offset + spec.pixels.size()));
+    put32(b, 2, static_cast<std::uint32_t>(offset + layout.pixels.size()));
     put32(b, 10, static_cast<std::uint32_t>(offset));
-    put32(b, 14, spec.headerSize);
-    if (spec.headerSize == 12) {
-        put16(b, 18, static_cast<std::uint32_t>(spec.width));
-        put16(b, 20, static_cast<std::uint32_t>(spec.height));
+    put32(b, 14, layout.headerSize);
+    if (layout.headerSize == 12) {
+        put16(b, 18, static_cast<std::uint32_t>(layout.width));
+        put16(b, 20, static_cast<std::uint32_t>(layout.height));
         put16(b, 22, 1);
-        put16(b, 24, spec.bitsPerPixel);
+        put16(b, 24, layout.bitsPerPixel);
     } else {
-        put32(b, 18, static_cast<std::uint32_t>(spec.width));
-        put32(b, 22, static_cast<std::uint32_t>(spec.height));
+        put32(b, 18, static_cast<std::uint32_t>(layout.width));
+        put32(b, 22, static_cast<std::uint32_t>(layout.height));
         put16(b, 26, 1);
-        put16(b, 28, spec.bitsPerPixel);
-        put32(b, 30, spec.compression);
-        put32(b, 34, static_cast<std::uint32_t>(spec.pixels.size()));
-        put32(b, 46, spec.coloursUsed);
+        put16(b, 28, layout.bitsPerPixel);
+        put32(b, 30, layout.compression);
+        put32(b, 34, static_cast<std::uint32_t>(layout.pixels.size()));
+        put32(b, 46, layout.coloursUsed);
     }
-    std::copy(spec.extra.begin(), spec.extra.end(), b.begin() + 14 + spec.headerSize);
-    b.insert(b.end(), spec.pixels.begin(), spec.pixels.end());
+    std::copy(layout.extra.begin(), layout.extra.end(), b.begin() + 14 + layout.headerSize);
+    b.insert(b.end(), layout.pixels.begin(), layout.pixels.end());
     return b;
 }
 
@@ -142,38 +142,38 @@ inline void appendPngBytes(png_structp png, png_bytep data, std::size_t size)
 }
 
 // Packs one row of samples as the file stores them (MSB first below 8 bits, big-endian at 16).
-inline Bytes packPngRow(const PngSpec &spec, int y)
+inline Bytes packPngRow(const PngSpec &layout, int y)
 {
-    const int channels = pngChannels(spec.colorType);
-    const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
-    const std::uint16_t *s = spec.samples.data() + static_cast<std::size_t>(y) * count;
+    const int channels = pngChannels(layout.colorType);
+    const std::size_t count = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(channels);
+    const std::uint16_t *s = layout.samples.data() + static_cast<std::size_t>(y) * count;
     Bytes row;
-    if (spec.bitDepth == 16) {
+    if (layout.bitDepth == 16) {
         for (std::size_t i = 0; i < count; ++i) {
             row.push_back(static_cast<std::uint8_t>(s[i] >> 8));
             row.push_back(static_cast<std::uint8_t>(s[i]));
         }
-    } else if (spec.bitDepth == 8) {
+    } else if (layout.bitDepth == 8) {
         for (std::size_t i = 0; i < count; ++i)
             row.push_back(static_cast<std::uint8_t>(s[i]));
     } else {
-        row.assign((count * static_cast<std::size_t>(spec.bitDepth) + 7) / 8, 0);
+        row.assign((count * static_cast<std::size_t>(layout.bitDepth) + 7) / 8, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t bit = i * static_cast<std::size_t>(spec.bitDepth);
-            row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | s[i] << (8 - spec.bitDepth - bit % 8));
+            const std::size_t bit = i * static_cast<std::size_t>(layout.bitDepth);
+            row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | s[i] << (8 - layout.bitDepth - bit % 8));
         }
     }
     return row;
 }
 
-inline Bytes buildPng(const PngSpec &spec)
+inline Bytes buildPng(const PngSpec &layout)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<Bytes> rows;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(packPngRow(spec, y));
+    for (int y = 0; y < layout.height; ++y)
+        rows.push_back(packPngRow(layout, y));
     std::vector<png_bytep> pointers;
     for (auto &row : rows)
         pointers.push_back(row.data());
@@ -182,15 +182,15 @@ inline Bytes buildPng(const PngSpec &spec)
         throw std::runtime_error("png fixture");
     }
     png_set_write_fn(png, &out, appendPngBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height), layout.bitDepth,
+                 layout.colorType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.colourKey)
-        png_set_tRNS(png, info, nullptr, 0, &spec.key);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    if (layout.colourKey)
+        png_set_tRNS(png, info, nullptr, 0, &layout.key);
     png_write_info(png, info);
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
@@ -209,7 +209,7 @@ struct JpegSpec {
     std::vector<std::uint8_t> pixels;
 };
 
-inline Bytes buildJpeg(const JpegSpec &spec)
+inline Bytes buildJpeg(const JpegSpec &layout)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -218,19 +218,19 @@ inline Bytes buildJpeg(const JpegSpec &spec)
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-    cinfo.input_components = spec.input == JCS_GRAYSCALE ? 1 : spec.input == JCS_CMYK ? 4 : 3;
-    cinfo.in_color_space = spec.input;
+    cinfo.image_width = static_cast<JDIMENSION>(layout.width);
+    cinfo.image_height = static_cast<JDIMENSION>(layout.height);
+    cinfo.input_components = layout.input == JCS_GRAYSCALE ? 1 : layout.input == JCS_CMYK ? 4 : 3;
+    cinfo.in_color_space = layout.input;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, spec.stored);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.progressive)
+    jpeg_set_colorspace(&cinfo, layout.stored);
+    jpeg_set_quality(&cinfo, layout.quality, TRUE);
+    if (layout.progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    const std::size_t stride = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(cinfo.input_components);
+    const std::size_t stride = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(spec.pixels.data() + cinfo.next_scanline * stride);
+        JSAMPROW row = const_cast<JSAMPROW>(layout.pixels.data() + cinfo.next_scanline * stride);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

@@ -109,7 +109,7 @@ TEST(BmpDecoder, DirectColourLayouts)
 
     struct Case {
         const char *name;
-        BmpSpec spec;
+        BmpLayout layout;
     };
     Case cases[] = {
         {"24 bits bottom-up", {40, kW, kH, 24, 0, 0, {}, rows(kH, false, [&](int y) { return bgr(y, false); })}},
@@ -122,8 +122,8 @@ TEST(BmpDecoder, DirectColourLayouts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes file = buildBmp(c.spec);
-        if (c.spec.headerSize > 40 && c.spec.compression == 3)
+        Bytes file = buildBmp(c.layout);
+        if (c.layout.headerSize > 40 && c.layout.compression == 3)
             std::copy(masks.begin(), masks.end(), file.begin() + 54); // masks inside the header
         EXPECT_TRUE(samePixels(expected, decode(file)));
     }
@@ -265,16 +265,16 @@ struct PngCase {
 std::pair<PngSpec, Bitmap> pngFixture(const PngCase &c, bool interlaced)
 {
     constexpr int width = 11, height = 9;
-    PngSpec spec{width, height, c.colorType, c.bitDepth, interlaced, {}, {}, {}, false, {}};
+    PngSpec layout{width, height, c.colorType, c.bitDepth, interlaced, {}, {}, {}, false, {}};
     const bool sixteen = c.bitDepth == 16;
     const std::uint16_t scale = sixteen ? 257 : 1; // 8-bit values stored exactly in 16 bits
     Bitmap expected(width, height);
     const int paletteSize = c.bitDepth == 8 ? 20 : 1 << c.bitDepth;
     if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
         for (int i = 0; i < paletteSize; ++i)
-            spec.palette.push_back({std::uint8_t(i * 50), std::uint8_t(i * 90), std::uint8_t(i * 130)});
-        spec.paletteAlpha = {0, 128, 200};
-        spec.paletteAlpha.resize(std::min<std::size_t>(3, spec.palette.size())); // tRNS may not outgrow PLTE
+            layout.palette.push_back({std::uint8_t(i * 50), std::uint8_t(i * 90), std::uint8_t(i * 130)});
+        layout.paletteAlpha = {0, 128, 200};
+        layout.paletteAlpha.resize(std::min<std::size_t>(3, layout.palette.size())); // tRNS may not outgrow PLTE
     }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -285,30 +285,30 @@ std::pair<PngSpec, Bitmap> pngFixture(const PngCase &c, bool interlaced)
             case PNG_COLOR_TYPE_GRAY: {
                 const int max = (1 << std::min(c.bitDepth, 8)) - 1;
                 const int v = base % (max + 1);
-                spec.samples.push_back(std::uint16_t(v * scale));
+                layout.samples.push_back(std::uint16_t(v * scale));
                 r = g = b = v * 255 / max;
                 if (c.colourKey && x == 0 && y == 0)
-                    spec.key.gray = std::uint16_t(v);
+                    layout.key.gray = std::uint16_t(v);
                 break;
             }
             case PNG_COLOR_TYPE_GRAY_ALPHA:
-                spec.samples.insert(spec.samples.end(), {std::uint16_t(r * scale), std::uint16_t(a * scale)});
+                layout.samples.insert(layout.samples.end(), {std::uint16_t(r * scale), std::uint16_t(a * scale)});
                 g = b = r;
                 break;
             case PNG_COLOR_TYPE_RGB:
-                spec.samples.insert(spec.samples.end(),
+                layout.samples.insert(layout.samples.end(),
                                     {std::uint16_t(r * scale), std::uint16_t(g * scale), std::uint16_t(b * scale)});
                 if (c.colourKey && x == 0 && y == 0)
-                    spec.key = {0, std::uint16_t(r), std::uint16_t(g), std::uint16_t(b), 0};
+                    layout.key = {0, std::uint16_t(r), std::uint16_t(g), std::uint16_t(b), 0};
                 break;
             case PNG_COLOR_TYPE_RGB_ALPHA:
-                spec.samples.insert(spec.samples.end(), {std::uint16_t(r * scale), std::uint16_t(g * scale),
+                layout.samples.insert(layout.samples.end(), {std::uint16_t(r * scale), std::uint16_t(g * scale),
                                                          std::uint16_t(b * scale), std::uint16_t(a * scale)});
                 break;
             case PNG_COLOR_TYPE_PALETTE: {
                 const int i = base % paletteSize;
-                spec.samples.push_back(std::uint16_t(i));
-                const png_color &p = spec.palette[static_cast<std::size_t>(i)];
+                layout.samples.push_back(std::uint16_t(i));
+                const png_color &p = layout.palette[static_cast<std::size_t>(i)];
                 r = p.red, g = p.green, b = p.blue;
                 break;
             }
@@ -316,13 +316,13 @@ std::pair<PngSpec, Bitmap> pngFixture(const PngCase &c, bool interlaced)
             int alpha = 255;
             if (c.colorType & PNG_COLOR_MASK_ALPHA)
                 alpha = a;
-            if (c.colorType == PNG_COLOR_TYPE_PALETTE && spec.samples.back() < spec.paletteAlpha.size())
-                alpha = spec.paletteAlpha[spec.samples.back()];
+            if (c.colorType == PNG_COLOR_TYPE_PALETTE && layout.samples.back() < layout.paletteAlpha.size())
+                alpha = layout.paletteAlpha[layout.samples.back()];
             setPixel(expected, x, y, blend(r, alpha, kBackground.red), blend(g, alpha, kBackground.green),
                      blend(b, alpha, kBackground.blue));
         }
     if (c.colourKey) {
-        spec.colourKey = true;
+        layout.colourKey = true;
         // Every pixel of the key colour (at least the first one) becomes background.
         const Bitmap plain = expected;
         for (int y = 0; y < height; ++y)
@@ -330,7 +330,7 @@ std::pair<PngSpec, Bitmap> pngFixture(const PngCase &c, bool interlaced)
                 if (std::equal(plain.row(y) + x * 3, plain.row(y) + x * 3 + 3, plain.row(0)))
                     setPixel(expected, x, y, kBackground.red, kBackground.green, kBackground.blue);
     }
-    return {spec, expected};
+    return {layout, expected};
 }
 
 TEST(PngDecoder, EveryColourTypeAndDepthInterlacedOrNot)
@@ -347,21 +347,21 @@ TEST(PngDecoder, EveryColourTypeAndDepthInterlacedOrNot)
         for (bool interlaced : {false, true}) {
             SCOPED_TRACE("colour type " + std::to_string(c.colorType) + ", " + std::to_string(c.bitDepth) + " bits"
                          + (c.colourKey ? ", tRNS key" : "") + (interlaced ? ", interlaced" : ""));
-            const auto [spec, expected] = pngFixture(c, interlaced);
-            EXPECT_TRUE(samePixels(expected, decode(buildPng(spec))));
+            const auto [layout, expected] = pngFixture(c, interlaced);
+            EXPECT_TRUE(samePixels(expected, decode(buildPng(layout))));
         }
 }
 
 TEST(PngDecoder, HalfTransparentPixelBlendsWithTheBackgroundGiven)
 {
-    PngSpec spec{2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {255, 0, 100, 128, 0, 0, 0, 0}, {}, {}, false, {}};
-    const Bitmap black = decode(buildPng(spec), Rgb{0, 0, 0});
+    PngSpec layout{2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {255, 0, 100, 128, 0, 0, 0, 0}, {}, {}, false, {}};
+    const Bitmap black = decode(buildPng(layout), Rgb{0, 0, 0});
     // 255 * 128 / 255 = 128, 100 * 128 / 255 = 50.2
     EXPECT_TRUE(samePixels(makeBitmap(2, 1, [](int x, int) {
                                return x == 0 ? std::array<int, 3>{128, 0, 50} : std::array<int, 3>{0, 0, 0};
                            }),
                            black));
-    const Bitmap white = decode(buildPng(spec), Rgb{255, 255, 255});
+    const Bitmap white = decode(buildPng(layout), Rgb{255, 255, 255});
     EXPECT_TRUE(samePixels(makeBitmap(2, 1, [](int x, int) {
                                return x == 0 ? std::array<int, 3>{255, 127, 177} : std::array<int, 3>{255, 255, 255};
                            }),
