@@ -4,6 +4,7 @@
 #include "core/text_lines.h"
 
 #include <cstdio>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -31,53 +32,60 @@ void appendLines(const std::string &path, std::string existing, const std::vecto
 }
 
 
-void mergeCollections(const ProgramFolder &folder)
+// The user's table and the shipped one, when both exist. A missing table is
+// replaced by the shipped file (if there is one) and nothing is left to merge.
+struct MergeSources {
+    std::string table;
+    std::string current;
+    std::string fresh;
+};
+
+std::optional<MergeSources> mergeSources(const std::string &table, const std::string &shipped)
 {
-    const std::string table = folder.path(FileName::Collections);
-    const std::string shipped = folder.path(FileName::NewCollections);
-    const auto current = readWholeFile(table);
+    auto current = readWholeFile(table);
     if (!current) {
         std::rename(shipped.c_str(), table.c_str());
-        return;
+        return std::nullopt;
     }
-    const auto fresh = readWholeFile(shipped);
+    auto fresh = readWholeFile(shipped);
     if (!fresh)
+        return std::nullopt;
+    return MergeSources{table, std::move(*current), std::move(*fresh)};
+}
+
+void mergeCollections(const ProgramFolder &folder)
+{
+    const auto sources = mergeSources(folder.path(FileName::Collections), folder.path(FileName::NewCollections));
+    if (!sources)
         return;
-    const auto freshLines = splitLines(*fresh);
+    const auto freshLines = splitLines(sources->fresh);
     if (freshLines.empty() || freshLines.front().empty())
         return;
     const std::string &candidate = freshLines.front();
-    for (const auto &line : splitLines(*current)) {
+    for (const auto &line : splitLines(sources->current)) {
         if (collectionKey(line) == collectionKey(candidate))
             return;
     }
-    appendLines(table, *current, {candidate});
+    appendLines(sources->table, sources->current, {candidate});
 }
 
 void mergeImages(const ProgramFolder &folder)
 {
-    const std::string table = folder.path(FileName::Images);
-    const std::string shipped = folder.path(FileName::NewImages);
-    const auto current = readWholeFile(table);
-    if (!current) {
-        std::rename(shipped.c_str(), table.c_str());
+    const auto sources = mergeSources(folder.path(FileName::Images), folder.path(FileName::NewImages));
+    if (!sources)
         return;
-    }
-    const auto fresh = readWholeFile(shipped);
-    if (!fresh)
-        return;
-    const auto currentLines = splitLines(*current);
+    const auto currentLines = splitLines(sources->current);
     const std::unordered_set<std::string> present(currentLines.begin(), currentLines.end());
     std::vector<std::string> missing;
     std::string scratch;
-    for (const auto &line : splitLines(*fresh)) {
+    for (const auto &line : splitLines(sources->fresh)) {
         if (present.count(line) == 0) {
             missing.push_back(line);
             scratch += line + "\r\n";
         }
     }
     writeDurably(folder.path(FileName::MergeScratch), scratch);
-    appendLines(table, *current, missing);
+    appendLines(sources->table, sources->current, missing);
 }
 
 } // namespace

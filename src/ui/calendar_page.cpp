@@ -3,6 +3,7 @@
 #include "core/text_codec.h"
 #include "platform/monitors.h"
 #include "ui/app_context.h"
+#include "ui/bitmap_pixmap.h"
 #include "wallpaper/calendar.h"
 #include "wallpaper/calendar_layout.h"
 #include "wallpaper/picture_source.h"
@@ -33,21 +34,6 @@ Widget *named(Widget *widget, const char *name)
 QGroupBox *group(QWidget *parent, const char *name, const char *title)
 {
     return named(new QGroupBox(QString::fromUtf8(title), parent), name);
-}
-
-QImage toImage(const Bitmap &bitmap)
-{
-    QImage image(bitmap.width(), bitmap.height(), QImage::Format_RGB888);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const std::uint8_t *from = bitmap.row(y);
-        uchar *to = image.scanLine(y);
-        for (int x = 0; x < bitmap.width(); ++x) {
-            to[3 * x] = from[3 * x + 2];
-            to[3 * x + 1] = from[3 * x + 1];
-            to[3 * x + 2] = from[3 * x];
-        }
-    }
-    return image;
 }
 
 } // namespace
@@ -216,7 +202,7 @@ void CalendarPage::Button5Click()
     GroupBox14->setVisible(shown && monitorSizes().size() > 1);
     if (shown)
         drawCalendarPreview(preview, QDate::currentDate(), ctx_.settings.calendar);
-    Image6->setPixmap(QPixmap::fromImage(toImage(preview)));
+    Image6->setPixmap(toPixmap(preview));
 }
 
 } // namespace tolvan

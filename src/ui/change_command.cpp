@@ -6,6 +6,7 @@
 #include "core/text_codec.h"
 #include "platform/monitors.h"
 #include "schedule/change_schedule.h"
+#include "ui/bitmap_pixmap.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "ui/settings_page.h"
@@ -18,18 +19,6 @@
 #include <QPixmap>
 
 namespace tolvan {
-
-namespace {
-
-QPixmap toPixmap(const Bitmap &bitmap)
-{
-    // The bitmap's rows are blue-green-red; Qt's BGR888 reads them as they are.
-    const QImage image(bitmap.data(), bitmap.width(), bitmap.height(), static_cast<qsizetype>(bitmap.stride()),
-                       QImage::Format_BGR888);
-    return QPixmap::fromImage(image);
-}
-
-} // namespace
 
 void TForm1::Button1Click()
 {
