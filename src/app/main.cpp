@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
 
     tolvan::TForm1 mainWindow(tolvan::ProgramFolder::ofRunningExecutable());
     mainWindow.FormCreate();
-    tolvan::TForm2 ownCollectionDialog(&mainWindow);
+    tolvan::TForm2 ownCollectionDialog(mainWindow, &mainWindow);
+    mainWindow.useOwnCollectionDialog(&ownCollectionDialog);
     tolvan::TForm3 notificationPopup(nullptr);
     return QApplication::exec();
 }

@@ -87,7 +87,7 @@ bool TForm1::showThumb(const std::string &imageId, const std::optional<Bitmap> &
     const int height = picture->width() < picture->height() ? 102 : picture->height() * 128 / picture->width();
     Bitmap thumbnail(width, height);
     SmoothResize(*picture, thumbnail);
-    TabSheet1->Image2->setPixmap(toPixmap(thumbnail));
+    TabSheet1->showPreview(toPixmap(thumbnail));
     return true;
 }
 

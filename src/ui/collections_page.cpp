@@ -1,58 +1,188 @@
 #include "ui/collections_page.h"
 
-#include <QGridLayout>
+#include "ui/collection_list.h"
+#include "ui/picture_list_view.h"
+#include "ui/speed_glyphs.h"
+
+#include <QAction>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 
 namespace tolvan {
+
+namespace {
+
+constexpr int kPreviewWidth = 128;
+constexpr int kPreviewHeight = 102;
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QToolButton *makeSpeedButton(QWidget *parent, const char *name, const QString &hint, const QPixmap &glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(16, 16));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(23, 22);
+    return button;
+}
+
+QAction *makeItem(QMenu *menu, const char *name, const QString &caption, int picture)
+{
+    QAction *item = menu->addAction(QIcon(imageList2(picture)), caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+} // namespace
 
 CollectionsPage::CollectionsPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
-    Label1 = new QLabel(QStringLiteral("Collecties"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label11 = new QLabel(this);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    Label12 = new QLabel(this);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    const auto label = [this](const char *name, const QString &text) {
-        auto *created = new QLabel(text, this);
-        created->setObjectName(QString::fromLatin1(name));
-        return created;
-    };
-    Label13 = label("Label13", {});
-    Label16 = label("Label16", {});
-    Label17 = label("Label17", {});
-    Label14 = label("Label14", QStringLiteral("Imagenummer"));
-    Label18 = label("Label18", QStringLiteral("Collectie"));
-    Label15 = label("Label15", QStringLiteral("Bron"));
-    Label19 = label("Label19", QStringLiteral("Titel"));
-    Image2 = new QLabel(this);
+    QFont pageFont = font();
+    pageFont.setPixelSize(11);
+    setFont(pageFont);
+
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Collecties"), true);
+    Label2 = makeLabel(this, "Label2", {});
+    Label11 = makeLabel(this, "Label11", {});
+
+    // Collection commands; SpeedButton6 and SpeedButton11 carry their own glyphs, the
+    // others get theirs from ImageList2 at start-up.
+    SpeedButton6 = makeSpeedButton(this, "SpeedButton6", QStringLiteral("Maak eigen collectie"),
+                                   newDragDropCollectionGlyph());
+    SpeedButton11 = makeSpeedButton(this, "SpeedButton11", QStringLiteral("Maak eigen collectie"),
+                                    newLinkedCollectionGlyph());
+    SpeedButton9 = makeSpeedButton(this, "SpeedButton9", QStringLiteral("Wijzig eigen collectie"), {});
+    SpeedButton3 = makeSpeedButton(this, "SpeedButton3", QStringLiteral("Collectie omhoog verschuiven"), {});
+    SpeedButton4 = makeSpeedButton(this, "SpeedButton4", QStringLiteral("Collectie omlaag verschuiven"), {});
+    SpeedButton5 = makeSpeedButton(this, "SpeedButton5", QStringLiteral("Collectie geheel verwijderen"), {});
+    // Picture commands, kept at the right edge.
+    SpeedButton10 = makeSpeedButton(this, "SpeedButton10", QStringLiteral("Wijzig afbeelding inforrmatie"), {});
+    SpeedButton7 = makeSpeedButton(this, "SpeedButton7", QStringLiteral("Afbeelding omhoog verschuiven"), {});
+    SpeedButton8 = makeSpeedButton(this, "SpeedButton8", QStringLiteral("Afbeelding omlaag verschuiven"), {});
+    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Afbeelding verwijderen"), {});
+
+    StringGrid1 = new CollectionList(this);
+    StringGrid2 = new PictureListView(this);
+
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameShape(QFrame::WinPanel);
+    Panel3->setFrameShadow(QFrame::Sunken);
+    Panel3->resize(137, 113);
+    Image2 = new QLabel(Panel3);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setFixedSize(128, 128);
-    Image2->setAlignment(Qt::AlignCenter);
-    Image2->setFrameShape(QFrame::StyledPanel);
+    Image2->setGeometry(5, 4, kPreviewWidth, kPreviewHeight);
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *info = new QGridLayout;
-    info->addWidget(Label14, 0, 0);
-    info->addWidget(Label13, 0, 1);
-    info->addWidget(Label18, 1, 0);
-    info->addWidget(Label17, 1, 1);
-    info->addWidget(Label15, 2, 0);
-    info->addWidget(Label16, 2, 1);
-    info->addWidget(Label19, 3, 0);
-    info->addWidget(Label12, 3, 1);
-    info->setColumnStretch(1, 1);
+    Label14 = makeLabel(this, "Label14", QStringLiteral("Imagenummer"));
+    Label13 = makeLabel(this, "Label13", {}, true);
+    Label18 = makeLabel(this, "Label18", QStringLiteral("Collectie"));
+    Label17 = makeLabel(this, "Label17", {}, true);
+    Label15 = makeLabel(this, "Label15", QStringLiteral("Bron"));
+    Label16 = makeLabel(this, "Label16", {}, true);
+    Label19 = makeLabel(this, "Label19", QStringLiteral("Titel"));
+    Label12 = makeLabel(this, "Label12", {}, true);
 
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(Image2, 1, 1, Qt::AlignTop | Qt::AlignHCenter);
-    layout->addLayout(info, 2, 1);
-    layout->addWidget(Label2, 3, 0);
-    layout->addWidget(Label11, 3, 1);
-    layout->setRowStretch(1, 1);
-    layout->setColumnStretch(0, 1);
+    buildMenus();
+    resize(kDesignWidth, kDesignHeight);
+    placeControls();
+}
+
+void CollectionsPage::buildMenus()
+{
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Collectieomhoog1 = makeItem(PopupMenu2, "Collectieomhoog1", QStringLiteral("Collectie omhoog"), 1);
+    Collectieomlaag1 = makeItem(PopupMenu2, "Collectieomlaag1", QStringLiteral("Collectie omlaag"), 0);
+    WijzigCollectienaam1 =
+        makeItem(PopupMenu2, "WijzigCollectienaam1", QStringLiteral("Wijzig Collectienaam"), 2);
+    PopupMenu2->addSeparator();
+    NieuweDragDropcollectie1 =
+        makeItem(PopupMenu2, "NieuweDragDropcollectie1", QStringLiteral("Nieuwe Drag/Drop collectie"), 3);
+    NieuweGelinktecollectie1 =
+        makeItem(PopupMenu2, "NieuweGelinktecollectie1", QStringLiteral("Nieuwe Gelinkte collectie"), 4);
+    PopupMenu2->addSeparator();
+    Collectieverwijderen1 =
+        makeItem(PopupMenu2, "Collectieverwijderen1", QStringLiteral("Collectie verwijderen"), 5);
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Wijzignaamimage1 = makeItem(PopupMenu3, "Wijzignaamimage1", QStringLiteral("Wijzig naam image"), 6);
+    Imageomhoog1 = makeItem(PopupMenu3, "Imageomhoog1", QStringLiteral("Image omhoog"), 1);
+    Imageomlaag1 = makeItem(PopupMenu3, "Imageomlaag1", QStringLiteral("Image omlaag"), 0);
+    PopupMenu3->addSeparator();
+    Imageverwijderen1 = makeItem(PopupMenu3, "Imageverwijderen1", QStringLiteral("Image verwijderen"), 5);
+}
+
+void CollectionsPage::placeControls()
+{
+    // Growth beyond the designed size: the collection list grows downward (the preview
+    // and its labels stay below it), the picture list in both directions, and the
+    // picture commands stay at the right edge.
+    const int dx = width() - kDesignWidth;
+    const int dy = height() - kDesignHeight;
+
+    Label1->move(8, 8);
+    Label1->adjustSize();
+    Label2->move(320, 8);
+    Label11->move(320, 24);
+    for (QLabel *counter : {Label2, Label11})
+        counter->resize(std::max(0, 510 + dx - 320), counter->sizeHint().height());
+
+    const std::pair<QToolButton *, int> left[] = {{SpeedButton6, 8},  {SpeedButton11, 32}, {SpeedButton9, 64},
+                                                  {SpeedButton3, 96}, {SpeedButton4, 120}, {SpeedButton5, 288}};
+    for (const auto &[button, x] : left)
+        button->setGeometry(x, 24, 23, 22);
+    const std::pair<QToolButton *, int> right[] = {
+        {SpeedButton10, 520}, {SpeedButton7, 552}, {SpeedButton8, 576}, {SpeedButton2, 640}};
+    for (const auto &[button, x] : right)
+        button->setGeometry(x + dx, 24, 23, 22);
+
+    StringGrid1->setGeometry(8, 48, 305, std::max(45, 225 + dy));
+    StringGrid2->setGeometry(320, 48, std::max(45, 345 + dx), std::max(45, 313 + dy));
+
+    Panel3->move(8, 280 + dy);
+    const std::pair<QLabel *, int> info[] = {{Label14, 278}, {Label13, 290}, {Label18, 308}, {Label17, 320},
+                                             {Label15, 338}, {Label16, 350}, {Label19, 368}, {Label12, 380}};
+    for (const auto &[label, y] : info)
+        label->setGeometry(160, y + dy, std::max(0, 152), label->sizeHint().height());
+}
+
+void CollectionsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void CollectionsPage::showPreview(const QPixmap &thumbnail)
+{
+    thumbnail_ = thumbnail;
+    if (thumbnail.width() > kPreviewWidth || thumbnail.height() > kPreviewHeight)
+        Image2->setPixmap(thumbnail.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        Image2->setPixmap(thumbnail);
+}
+
+void CollectionsPage::clearPreview()
+{
+    thumbnail_ = QPixmap();
+    Image2->clear();
 }
 
 } // namespace tolvan

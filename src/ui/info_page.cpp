@@ -1,6 +1,7 @@
 #include "ui/info_page.h"
 
 #include "core/maker.h"
+#include "ui/legend_icons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,11 +70,64 @@ InfoPage::InfoPage(QWidget *parent) : QWidget(parent)
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
 
+    buildLegend();
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 24, 8, 8);
     layout->setSpacing(8);
     layout->addWidget(GroupBox19, 401);
     layout->addWidget(GroupBox18, 249);
+}
+
+void InfoPage::buildLegend()
+{
+    auto *grid = new QGridLayout(GroupBox18);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    grid->setColumnMinimumWidth(0, 14);
+    int line = 0;
+    const auto heading = [&](const char *name, const QString &text) {
+        QLabel *label = makeLabel(GroupBox18, name, text, true);
+        grid->addWidget(label, line++, 0, 1, 2);
+        return label;
+    };
+    // An icon of the lists and its caption; `icon` is empty for the copies made at start-up.
+    const auto entry = [&](const char *imageName, const QPixmap &icon, const char *labelName, const QString &text,
+                           QLabel *&image) {
+        image = new QLabel(GroupBox18);
+        image->setObjectName(QString::fromLatin1(imageName));
+        image->setFixedSize(14, 14);
+        if (!icon.isNull())
+            image->setPixmap(icon);
+        QLabel *label = makeLabel(GroupBox18, labelName, text);
+        grid->addWidget(image, line, 0);
+        grid->addWidget(label, line++, 1);
+        return label;
+    };
+
+    Label44 = heading("Label44", QStringLiteral("Collecties"));
+    Label32 = entry("Image13", legendIcon(LegendIcon::Active), "Label32", QStringLiteral("Aktief"), Image13);
+    Label33 = entry("Image12", legendIcon(LegendIcon::Inactive), "Label33", QStringLiteral("Niet Aktief"), Image12);
+    Label45 = entry("Image7", legendIcon(LegendIcon::PackageCollection), "Label45", QStringLiteral("Tolvan collectie"),
+                    Image7);
+    Label46 = entry("Image8", legendIcon(LegendIcon::DragDropCollection), "Label46",
+                    QStringLiteral("Eigen Collectie - Drag & Drop"), Image8);
+    Label47 = entry("Image9", legendIcon(LegendIcon::LinkedCollection), "Label47",
+                    QStringLiteral("Eigen Collectie - Gelinkte Map"), Image9);
+    grid->setRowMinimumHeight(line++, 8);
+    Label48 = heading("Label48", QStringLiteral("Afbeeldingen"));
+    Label49 = entry("Image16", {}, "Label49", QStringLiteral("Afbeelding en collectie aktief"), Image16);
+    Label50 = entry("Image17", legendIcon(LegendIcon::ActiveCollectionOff), "Label50",
+                    QStringLiteral("Afbeelding aktief, collectie niet"), Image17);
+    Label51 = entry("Image18", {}, "Label51", QStringLiteral("Afbeelding niet aktief, collectie wel"), Image18);
+    Label52 = entry("Image19", legendIcon(LegendIcon::InactiveCollectionOff), "Label52",
+                    QStringLiteral("Afbeelding en collectie niet aktief"), Image19);
+    Label53 = entry("Image20", legendIcon(LegendIcon::MissingActive), "Label53",
+                    QStringLiteral("Afbeelding niet aanwezig"), Image20);
+    Label54 = entry("Image21", legendIcon(LegendIcon::MissingInactive), "Label54",
+                    QStringLiteral("Afbeelding niet aanwezig"), Image21);
+    grid->setRowStretch(line, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 } // namespace tolvan

@@ -28,6 +28,35 @@ public:
     QLabel *Label8 = nullptr;        // site address
     QLabel *Label9 = nullptr;        // "Contact"
     QLabel *Label7 = nullptr;        // contact address
+
+    // The legend: the icons the lists draw, in two groups.
+    QLabel *Label44 = nullptr; // group "Collecties"
+    QLabel *Image13 = nullptr; // "Aktief"
+    QLabel *Label32 = nullptr;
+    QLabel *Image12 = nullptr; // "Niet Aktief"
+    QLabel *Label33 = nullptr;
+    QLabel *Image7 = nullptr;  // package collection
+    QLabel *Label45 = nullptr;
+    QLabel *Image8 = nullptr;  // own drag-and-drop collection
+    QLabel *Label46 = nullptr;
+    QLabel *Image9 = nullptr;  // own linked-folder collection
+    QLabel *Label47 = nullptr;
+    QLabel *Label48 = nullptr; // group "Afbeeldingen"
+    QLabel *Image16 = nullptr; // state "1": a copy of Image13, made at start-up
+    QLabel *Label49 = nullptr;
+    QLabel *Image17 = nullptr; // state "3"
+    QLabel *Label50 = nullptr;
+    QLabel *Image18 = nullptr; // state "0": a copy of Image12, made at start-up
+    QLabel *Label51 = nullptr;
+    QLabel *Image19 = nullptr; // state "2"
+    QLabel *Label52 = nullptr;
+    QLabel *Image20 = nullptr; // state "5"
+    QLabel *Label53 = nullptr;
+    QLabel *Image21 = nullptr; // state "4"
+    QLabel *Label54 = nullptr;
+
+private:
+    void buildLegend();
 };
 
 } // namespace tolvan

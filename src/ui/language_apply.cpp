@@ -10,6 +10,8 @@
 #include "ui/settings_page.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QGroupBox>
@@ -43,7 +45,7 @@ void TForm1::applyLanguageToControls()
     Button4->setText(text(Text::MainForm_Button1));
     Button1->setText(text(Text::MainForm_Button2));
     Button6->setText(text(Text::MainForm_Button3));
-    TabSheet1->Label1->setText(labelText(t[Text::Tab1_Label1]));
+    applyCollectionsPageTexts();
 
     SettingsPage *s = TabSheet2;
     const std::pair<QGroupBox *, Text> boxes[] = {
@@ -98,6 +100,45 @@ void TForm1::applyLanguageToControls()
     TabSheet5->Label9->setText(labelText(t[Text::Info_Info4]));
     TabSheet5->GroupBox19->setTitle(text(Text::Tab5_Box1));
     TabSheet5->GroupBox18->setTitle(text(Text::Tab5_Box2));
+    InfoPage *info = TabSheet5;
+    const std::pair<QLabel *, Text> legend[] = {
+        {info->Label44, Text::Tab5_Label1},  {info->Label32, Text::Tab5_Label2},  {info->Label33, Text::Tab5_Label3},
+        {info->Label45, Text::Tab5_Label4},  {info->Label46, Text::Tab5_Label5},  {info->Label47, Text::Tab5_Label6},
+        {info->Label48, Text::Tab5_Label7},  {info->Label49, Text::Tab5_Label8},  {info->Label50, Text::Tab5_Label9},
+        {info->Label51, Text::Tab5_Label10}, {info->Label52, Text::Tab5_Label11}, {info->Label53, Text::Tab5_Label12}};
+    for (const auto &[label, key] : legend)
+        label->setText(labelText(t[key]));
+    info->Label54->setText(info->Label53->text());
+}
+
+void TForm1::applyCollectionsPageTexts()
+{
+    const LanguageTexts &t = ctx_.texts;
+    CollectionsPage *page = TabSheet1;
+    const std::pair<QLabel *, Text> labels[] = {{page->Label1, Text::Tab1_Label1},
+                                                {page->Label14, Text::Tab1_Label2},
+                                                {page->Label18, Text::Tab1_Label3},
+                                                {page->Label15, Text::Tab1_Label4},
+                                                {page->Label19, Text::Tab1_Label5}};
+    for (const auto &[label, key] : labels)
+        label->setText(labelText(t[key]));
+    page->Label1->adjustSize();
+    // Each hint is also the caption of the menu item that runs the same command.
+    const std::tuple<QToolButton *, QAction *, Text> hints[] = {
+        {page->SpeedButton11, page->NieuweGelinktecollectie1, Text::Tab1_Hint1},
+        {page->SpeedButton3, page->Collectieomhoog1, Text::Tab1_Hint2},
+        {page->SpeedButton4, page->Collectieomlaag1, Text::Tab1_Hint3},
+        {page->SpeedButton6, page->NieuweDragDropcollectie1, Text::Tab1_Hint4},
+        {page->SpeedButton5, page->Collectieverwijderen1, Text::Tab1_Hint5},
+        {page->SpeedButton7, page->Imageomhoog1, Text::Tab1_Hint6},
+        {page->SpeedButton8, page->Imageomlaag1, Text::Tab1_Hint7},
+        {page->SpeedButton2, page->Imageverwijderen1, Text::Tab1_Hint8},
+        {page->SpeedButton9, page->WijzigCollectienaam1, Text::Tab1_Hint9},
+        {page->SpeedButton10, page->Wijzignaamimage1, Text::Tab1_Hint10}};
+    for (const auto &[button, item, key] : hints)
+        button->setToolTip(displayText(t[key]));
+    for (const auto &[button, item, key] : hints)
+        item->setText(button->toolTip());
 }
 
 } // namespace tolvan

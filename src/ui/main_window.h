@@ -4,6 +4,7 @@
 #include "schedule/clock.h"
 #include "schedule/load_sampler.h"
 #include "ui/app_context.h"
+#include "ui/own_collection_host.h"
 #include "wallpaper/bitmap.h"
 
 #include <QPointer>
@@ -24,6 +25,7 @@ class CalendarPage;
 class InfoPage;
 class SettingsPage;
 class TitleBar;
+class TForm2;
 class TrayMenu;
 class HotKey;
 class UpdateMessageServer;
@@ -31,7 +33,7 @@ class WallpaperSetter;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public OwnCollectionHost {
     Q_OBJECT
 public:
     explicit TForm1(ProgramFolder folder, QWidget *parent = nullptr);
@@ -40,7 +42,7 @@ public:
     // The start-up sequence; runs once, right after construction.
     void FormCreate();
 
-    AppContext &context() { return ctx_; }
+    AppContext &context() override { return ctx_; }
 
     // Saves both tables and all settings. False (after telling the user) on failure.
     bool UpdCollecties();
@@ -52,9 +54,9 @@ public:
     bool WisselWall(const std::string &imageId, const std::string &title);
     // Shows the picture's thumbnail on the "Collecties" page. False when its file is
     // missing (after marking it): the calling command stops.
-    bool Thumb(const std::string &imageId);
+    bool Thumb(const std::string &imageId) override;
     // Shows the picture's id, source, title and collection.
-    void Thumbinfo(const std::string &imageId);
+    void Thumbinfo(const std::string &imageId) override;
     // Restarts the countdown to the next automatic change and stores its moment.
     void RadioButton6Click();
     // Imports every package waiting in the "import" folder.
@@ -68,7 +70,39 @@ public:
     // Marks pictures whose files are gone and refreshes the counters.
     void MarkMissingImages();
     // Recomputes the counters of active collections and pictures.
-    void Telling();
+    void Telling() override;
+    // The picture list refilled from the images table for the current collection;
+    // its current cell becomes column 2, row 0.
+    void Grid2refresh() override;
+    int currentCollectionRow() const override;
+    void setCurrentCollectionRow(int row) override;
+    std::string currentPictureId() const override;
+    void setCurrentPictureTitle(const std::string &title) override;
+
+    // The "Collecties" page's handlers.
+    void StringGrid1Click();
+    void StringGrid1MouseDown(Qt::MouseButton button, const QPoint &position);
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton11Click();
+    void SpeedButton9Click();
+    void StringGrid2Click();
+    void StringGrid2DblClick();
+    void StringGrid2MouseDown(Qt::MouseButton button, const QPoint &position);
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton10Click();
+    void SpeedButton2Click();
+    void TabSheet1Show();
+
+    // The own-collection dialog; made after the start-up sequence (null until then).
+    TForm2 *Form2 = nullptr;
+    // Hands the window its own-collection dialog; the collection list follows what
+    // the dialog's saves change each time it closes.
+    void useOwnCollectionDialog(TForm2 *dialog);
+
     // Tooltip of the tray icon: "Tolvan <version> - Vorne-Software", a line feed, the title.
     void setTrayHint(const std::string &title);
     QString trayHint() const;
@@ -98,6 +132,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Files dropped from the file manager anywhere on the window.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
@@ -118,7 +155,15 @@ private:
     // Runs one start-up step; an error is reported and start-up goes on.
     void runStep(const std::function<void()> &step);
     void applyLanguageToControls();
+    void applyCollectionsPageTexts();
     bool isNormalState() const;
+    void connectCollectionsPage();
+    void acceptFileDropsEverywhere();
+    void loadTablesIntoLists();
+    void refillPictureList();
+    void movePicture(int offset);
+    void moveCollection(int offset);
+    std::string currentCollectionNumber() const;
 
     AppContext ctx_;
     std::unique_ptr<WallpaperSetter> wallpaperSetter_;

@@ -5,7 +5,10 @@
 #include "core/text_codec.h"
 #include "packages/package_association.h"
 #include "packages/package_import.h"
+#include "ui/collection_list.h"
+#include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "ui/picture_list_view.h"
 
 namespace tolvan {
 
@@ -20,11 +23,16 @@ void TForm1::Button3Click()
         showMessage(this, displayText(result.failure));
         return;
     }
+    // Column 1 of the collection list: its click handling only shows the new rows.
+    TabSheet1->StringGrid1->tableChanged();
+    TabSheet1->StringGrid1->setCol(CollectionColumn::Number);
+    StringGrid1Click();
     Telling();
     if (result.saveDue())
         UpdCollecties();
     if (ctx_.settings.download && result.lastImageId && WisselWall(*result.lastImageId, result.lastTitle))
         RadioButton6Click();
+    TabSheet1->StringGrid2->viewport()->update();
 }
 
 void TForm1::Button2Click()

@@ -13,7 +13,10 @@
 #include "platform/monitors.h"
 #include "schedule/load_graph.h"
 #include "ui/calendar_page.h"
+#include "ui/collection_list.h"
 #include "ui/collections_page.h"
+#include "ui/picture_list_view.h"
+#include "ui/speed_glyphs.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
 #include "ui/settings_page.h"
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -71,6 +75,7 @@ void TForm1::FormCreate()
 {
     IniFile config;
     const std::string configPath = ctx_.folder.path(FileName::Config);
+    connectCollectionsPage();
 
     runStep([&] {
         TabSheet5->Label20->setText(
@@ -99,12 +104,32 @@ void TForm1::FormCreate()
     });
 
     runStep([&] {
+        TabSheet1->StringGrid1->setColumnWidths({14, 14, 255, 0, 0});
+        TabSheet1->StringGrid2->setColumnWidths({0, 14, 300, 0, 0, 0});
+    });
+
+    runStep([&] {
         if (QSystemTrayIcon::isSystemTrayAvailable())
             CoolTrayIcon1->show();
     });
 
     runStep([&] {
+        const std::pair<QToolButton *, int> glyphs[] = {
+            {TabSheet1->SpeedButton9, 2},  {TabSheet1->SpeedButton3, 1}, {TabSheet1->SpeedButton4, 0},
+            {TabSheet1->SpeedButton5, 5},  {TabSheet1->SpeedButton10, 6}, {TabSheet1->SpeedButton7, 1},
+            {TabSheet1->SpeedButton8, 0},  {TabSheet1->SpeedButton2, 5}};
+        for (const auto &[button, picture] : glyphs)
+            button->setIcon(imageList2(picture));
+    });
+
+    runStep([&] {
+        TabSheet5->Image16->setPixmap(TabSheet5->Image13->pixmap());
+        TabSheet5->Image18->setPixmap(TabSheet5->Image12->pixmap());
+    });
+
+    runStep([&] {
         loadTables(ctx_.folder, ctx_.collections, ctx_.images);
+        loadTablesIntoLists();
         MarkMissingImages();
     });
 
@@ -153,6 +178,7 @@ void TForm1::FormCreate()
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
         schedule_->setLoading(false);
+        acceptFileDropsEverywhere();
     });
 
     runStep([&] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
@@ -167,6 +193,11 @@ void TForm1::FormCreate()
     runStep([&] { Presentatie(); });
 
     runStep([&] { setTrayHint(ctx_.currentTitle); });
+
+    runStep([&] {
+        TabSheet1->StringGrid1->setCell(CollectionColumn::Name, 0);
+        StringGrid1Click();
+    });
 }
 
 bool TForm1::UpdCollecties()
@@ -196,6 +227,7 @@ void TForm1::Taal(const std::string &name)
 
 void TForm1::Telling()
 {
+    TabSheet1->StringGrid1->tableChanged(); // the counted rows are the rows shown
     const LanguageTexts &t = ctx_.texts;
     const TellingCaptions captions =
         tolvan::Telling(ctx_.collections, ctx_.images,

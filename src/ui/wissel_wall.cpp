@@ -96,6 +96,7 @@ bool TForm1::applyWallpaper(const std::string &imageId, const std::string &title
 void TForm1::MarkMissingImages()
 {
     markMissingImageStates(ctx_.folder, ctx_.collections, ctx_.images);
+    Grid2refresh();
     Telling();
 }
 
