@@ -1,8 +1,11 @@
 // One import scan of 1,000 packages of 2 MB each, against plain copies of the same
 // files (std::filesystem::copy_file) in the same run. The scan may take at most
-// twice as long as the copies.
+// twice as long as the copies. For comparison: the scan followed by the one flush
+// that the window makes before the tables record the pictures, and copies flushed
+// one by one.
 #include "core/program_folder.h"
 #include "core/table.h"
+#include "packages/package_file.h"
 #include "packages/package_header.h"
 #include "packages/package_import.h"
 
@@ -86,7 +89,7 @@ void copyAllDurably(const std::string &into)
     }
 }
 
-void BM_ImportScan(benchmark::State &state)
+void importScan(benchmark::State &state, bool flush)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,6 +101,8 @@ void BM_ImportScan(benchmark::State &state)
         state.ResumeTiming();
 
         const auto result = tolvan::importPackages(folder, collections, images);
+        if (flush)
+            tolvan::flushFileSystemOf(folder.path(tolvan::FileName::ImagesFolder));
 
         state.PauseTiming();
         if (result.importedIds.size() != PackageCount)
@@ -106,6 +111,16 @@ void BM_ImportScan(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * PackageCount * static_cast<int64_t>(PackageSize));
+}
+
+void BM_ImportScan(benchmark::State &state)
+{
+    importScan(state, false);
+}
+
+void BM_ImportScanThenFlush(benchmark::State &state)
+{
+    importScan(state, true);
 }
 
 void BM_CopyFiles(benchmark::State &state)
@@ -139,5 +154,6 @@ void BM_CopyFilesDurably(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ImportScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportScanThenFlush)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFilesDurably)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,11 +1,13 @@
 #include "packages/package_file.h"
 
-#include "core/atomic_file.h"
 #include "core/io_error.h"
+#include "packages/package_header.h"
+
+#include <algorithm>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,13 +15,28 @@ namespace tolvan {
 
 namespace {
 
-// Copies `length` bytes of `source` from `offset` to the end of `target`. The kernel
-// copies where it can; otherwise the mapped bytes are written.
-int copyRange(int source, std::size_t offset, std::string_view mapped, int target)
+bool writeAll(int descriptor, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Copies the bytes of `source` from `offset` to its end (`size`) to the end of
+// `target`, by the kernel where it can, else through a buffer.
+int copyRange(int source, std::size_t offset, std::size_t size, int target)
 {
     auto from = static_cast<off64_t>(offset);
-    std::size_t left = mapped.size() - offset;
+    std::size_t left = size - offset;
     bool kernel = true;
+    char buffer[65536];
     while (left > 0) {
         ssize_t done = -1;
         if (kernel) {
@@ -28,13 +45,15 @@ int copyRange(int source, std::size_t offset, std::string_view mapped, int targe
                 kernel = false;
                 continue;
             }
-            if (done == 0) // the file shrank under us
-                return EIO;
         } else {
-            done = ::write(target, mapped.data() + from, left);
+            done = ::pread(source, buffer, std::min(left, sizeof buffer), from);
+            if (done > 0 && !writeAll(target, buffer, static_cast<std::size_t>(done)))
+                return errno;
             if (done > 0)
                 from += done;
         }
+        if (done == 0) // the file shrank under us
+            return EIO;
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -43,6 +62,19 @@ int copyRange(int source, std::size_t offset, std::string_view mapped, int targe
         left -= static_cast<std::size_t>(done);
     }
     return 0;
+}
+
+// Whether `bytes` hold three line ends and 32 characters after the third.
+bool holdsHeader(std::string_view bytes)
+{
+    std::size_t at = 0;
+    for (int line = 0; line < 3; ++line) {
+        at = bytes.find('\n', at);
+        if (at == std::string_view::npos)
+            return false;
+        ++at;
+    }
+    return bytes.size() - at >= PackageIdLineLength;
 }
 
 } // namespace
@@ -59,21 +91,33 @@ PackageFile::PackageFile(const std::string &path) : path_(path)
         throw ioErrorFromErrno("Lezen", path, error);
     }
     size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ == 0)
-        return;
-    void *mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (mapped == MAP_FAILED) {
-        const int error = errno;
-        ::close(fd_);
-        throw ioErrorFromErrno("Lezen", path, error);
+    // Header lines are short; a package whose lines run on is read further.
+    std::size_t wanted = 4096;
+    for (;;) {
+        const std::size_t target = std::min(wanted, size_);
+        while (header_.size() < target) {
+            const std::size_t had = header_.size();
+            header_.resize(target);
+            const ssize_t count = ::pread(fd_, header_.data() + had, target - had, static_cast<off_t>(had));
+            if (count <= 0) {
+                const int error = count < 0 ? errno : EIO;
+                if (error == EINTR) {
+                    header_.resize(had);
+                    continue;
+                }
+                ::close(fd_);
+                throw ioErrorFromErrno("Lezen", path, error);
+            }
+            header_.resize(had + static_cast<std::size_t>(count));
+        }
+        if (target == size_ || holdsHeader(header_))
+            break;
+        wanted *= 2;
     }
-    data_ = static_cast<const char *>(mapped);
 }
 
 PackageFile::~PackageFile()
 {
-    if (data_)
-        ::munmap(const_cast<char *>(data_), size_);
     ::close(fd_);
 }
 
@@ -83,21 +127,29 @@ void PackageFile::copyTailTo(std::size_t offset, const std::string &path) const
     const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (target < 0)
         throw ioErrorFromErrno("Schrijven", temporary, errno);
-    int error = offset < size_ ? copyRange(fd_, offset, bytes(), target) : 0;
-    if (error == 0 && ::fsync(target) != 0)
-        error = errno;
+    int error = offset < size_ ? copyRange(fd_, offset, size_, target) : 0;
     if (::close(target) != 0 && error == 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         throw ioErrorFromErrno("Schrijven", temporary, error);
     }
-    try {
-        replaceWith(temporary, path);
-    } catch (...) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
         ::unlink(temporary.c_str());
-        throw;
+        throw ioErrorFromErrno("Vervangen", path, error);
     }
+}
+
+void flushFileSystemOf(const std::string &folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw ioErrorFromErrno("Wegschrijven", folder, errno);
+    const int error = ::syncfs(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    if (error != 0)
+        throw ioErrorFromErrno("Wegschrijven", folder, error);
 }
 
 } // namespace tolvan

@@ -6,8 +6,9 @@
 
 namespace tolvan {
 
-// A package file opened for reading and mapped into memory, so that its header is
-// read without copying the picture. Throws IoError when it cannot be opened or read.
+// A package file opened for reading. Only its leading bytes, enough for the four
+// header lines, are read; the picture is copied by the kernel. Throws IoError when it
+// cannot be opened or read.
 class PackageFile {
 public:
     explicit PackageFile(const std::string &path);
@@ -15,19 +16,27 @@ public:
     PackageFile(const PackageFile &) = delete;
     PackageFile &operator=(const PackageFile &) = delete;
 
-    // Every byte of the file.
-    std::string_view bytes() const { return {data_, size_}; }
+    // The leading bytes of the file: at least the header's three lines and the first
+    // 32 characters of line 4, or the whole file when it is shorter.
+    std::string_view headerBytes() const { return header_; }
+    std::size_t size() const { return size_; }
 
-    // Writes the bytes from `offset` to the end into `path`, all or nothing: a
-    // temporary file beside it is written, flushed to disk and renamed over it.
-    // The bytes are copied by the kernel where it can. Throws IoError.
+    // Writes the bytes from `offset` to the end into `path`: a temporary file beside
+    // it is written and renamed over it, so readers see the old file or the whole new
+    // one. The bytes are copied by the kernel where it can and are left to the
+    // system's write-back; whoever records the picture durably flushes first
+    // (flushFileSystemOf). Throws IoError.
     void copyTailTo(std::size_t offset, const std::string &path) const;
 
 private:
     std::string path_;
     int fd_ = -1;
-    const char *data_ = nullptr;
     std::size_t size_ = 0;
+    std::string header_;
 };
+
+// Flushes every written file and rename of the file system that holds `folder` to
+// disk. Throws IoError.
+void flushFileSystemOf(const std::string &folder);
 
 } // namespace tolvan

@@ -63,9 +63,9 @@ bool hasCollection(const Table &collections, const std::string &number)
 
 // Why a package cannot be imported, or nothing. The image id names a file and the
 // header values go into tables that have no escaping.
-std::optional<std::string> refusalReason(std::string_view bytes, const PackageHeader &header, const Table &collections)
+std::optional<std::string> refusalReason(std::size_t packageSize, const PackageHeader &header, const Table &collections)
 {
-    if (bytes.size() <= PackagePictureOffset)
+    if (packageSize <= PackagePictureOffset)
         return std::string("Het pakket bevat geen afbeelding.");
     if (auto problem = imageIdProblem(header.imageId))
         return problem;
@@ -122,9 +122,9 @@ void importPackage(const ProgramFolder &folder, const std::string &foundName, Ta
     if (!path)
         throw ioErrorFromErrno("Lezen", wanted, ENOENT);
     const PackageFile package(*path);
-    const PackageHeader header = parsePackageHeader(package.bytes());
+    const PackageHeader header = parsePackageHeader(package.headerBytes());
 
-    if (auto reason = refusalReason(package.bytes(), header, collections)) {
+    if (auto reason = refusalReason(package.size(), header, collections)) {
         result.refusals.push_back("Het pakket \"" + printableForMessage(*path) + "\" is geweigerd: " + *reason);
         removePackage(*path, result);
         return;

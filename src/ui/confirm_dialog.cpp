@@ -2,6 +2,7 @@
 
 #include "core/text_codec.h"
 
+#include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,6 +23,8 @@ bool confirm(QWidget *parent, const LanguageTexts &texts, const QString &message
 
 void showMessage(QWidget *parent, const QString &message)
 {
+    // Also on the error output, where a session log keeps it.
+    qInfo().noquote() << "Tolvan:" << message;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tolvan"), message, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();

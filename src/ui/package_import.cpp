@@ -4,6 +4,7 @@
 
 #include "core/text_codec.h"
 #include "packages/package_association.h"
+#include "packages/package_file.h"
 #include "packages/package_import.h"
 #include "ui/collection_list.h"
 #include "ui/collections_page.h"
@@ -28,6 +29,15 @@ void TForm1::Button3Click()
     TabSheet1->StringGrid1->setCol(CollectionColumn::Number);
     StringGrid1Click();
     Telling();
+    // The new pictures reach the disk before any table that names them.
+    if (!result.importedIds.empty()) {
+        try {
+            flushFileSystemOf(ctx_.folder.path(FileName::ImagesFolder));
+        } catch (const std::exception &error) {
+            showMessage(this, displayText(error.what()));
+            return;
+        }
+    }
     if (result.saveDue())
         UpdCollecties();
     if (ctx_.settings.download && result.lastImageId && WisselWall(*result.lastImageId, result.lastTitle))

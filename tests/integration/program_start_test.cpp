@@ -8,265 +8,17 @@
 #include "wallpaper/smooth_resize.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Xlib last: its macros (None, Status, Bool) clash with names in the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "integration/started_program.h" // last: Xlib's macros
 
 namespace tolvan {
 namespace {
-
-constexpr int kStartDeadlineMs = 60000; // start-up composes at most two pictures; generous for sanitizer builds
-
-// Polls a condition until it holds or the deadline passes.
-bool waitUntil(const std::function<bool()> &condition, int deadlineMs = kStartDeadlineMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// A 24-bit Windows bitmap read independently of the program's own reader.
-struct BmpPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bgr; // rows top-down, 3 bytes a pixel
-
-    std::uint32_t rgb(int x, int y) const
-    {
-        const std::uint8_t *p =
-            bgr.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-    }
-};
-
-// The bitmap, or a description of why the file is not a complete uncompressed 24-bit bitmap.
-std::optional<BmpPicture> readBmp(const std::string &path, std::string *problem)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(file[at] | (file[at + 1] << 8)); };
-    const auto u32 = [&](std::size_t at) { return u16(at) | (u16(at + 2) << 16); };
-    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') {
-        *problem = "no bitmap header (" + std::to_string(file.size()) + " bytes)";
-        return std::nullopt;
-    }
-    if (u16(28) != 24 || u32(30) != 0) {
-        *problem = "not an uncompressed 24-bit bitmap";
-        return std::nullopt;
-    }
-    BmpPicture picture;
-    picture.width = static_cast<int>(u32(18));
-    const auto signedHeight = static_cast<std::int32_t>(u32(22));
-    const bool topDown = signedHeight < 0;
-    picture.height = topDown ? -signedHeight : signedHeight;
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
-    const std::size_t stride = (rowBytes + 3) & ~std::size_t{3};
-    const std::size_t offset = u32(10);
-    if (picture.width <= 0 || file.size() < offset + stride * static_cast<std::size_t>(picture.height)) {
-        *problem = "pixel data cut short";
-        return std::nullopt;
-    }
-    picture.bgr.resize(rowBytes * static_cast<std::size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-        const std::size_t fileRow = static_cast<std::size_t>(topDown ? y : picture.height - 1 - y);
-        const auto source = file.begin() + static_cast<std::ptrdiff_t>(offset + fileRow * stride);
-        std::copy(source, source + static_cast<std::ptrdiff_t>(rowBytes),
-                  picture.bgr.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
-    }
-    return picture;
-}
-
-// A separate X connection that looks at the root window and the program's windows.
-class Observer {
-public:
-    explicit Observer(const std::string &display)
-        : display_(XOpenDisplay(display.c_str()))
-    {
-    }
-    ~Observer()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    Observer(const Observer &) = delete;
-    Observer &operator=(const Observer &) = delete;
-
-    bool isOpen() const { return display_ != nullptr; }
-
-    std::optional<Pixmap> rootPixmap() const
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        std::optional<Pixmap> result;
-        if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_XROOTPMAP_ID", False), 0,
-                               1, False, XA_PIXMAP, &type, &format, &items, &after, &data)
-                == Success
-            && type == XA_PIXMAP && format == 32 && items == 1)
-            result = *reinterpret_cast<unsigned long *>(data);
-        if (data)
-            XFree(data);
-        return result;
-    }
-
-    // Whether a top-level window with this title is mapped and viewable.
-    bool windowShown(const std::string &title) const
-    {
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        bool shown = false;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count))
-            return false;
-        for (unsigned i = 0; i < count && !shown; ++i) {
-            char *name = nullptr;
-            XWindowAttributes attributes{};
-            if (XFetchName(display_, children[i], &name) && name) {
-                shown = title == name && XGetWindowAttributes(display_, children[i], &attributes)
-                        && attributes.map_state == IsViewable;
-                XFree(name);
-            }
-        }
-        if (children)
-            XFree(children);
-        return shown;
-    }
-
-    // Compares the drawable with the picture pixel for pixel; empty when equal.
-    std::string compare(Drawable drawable, const BmpPicture &picture) const
-    {
-        Window rootReturn = 0;
-        int x0 = 0;
-        int y0 = 0;
-        unsigned width = 0;
-        unsigned height = 0;
-        unsigned border = 0;
-        unsigned depth = 0;
-        if (!XGetGeometry(display_, drawable, &rootReturn, &x0, &y0, &width, &height, &border, &depth))
-            return "the root pixmap does not exist";
-        if (static_cast<int>(width) != picture.width || static_cast<int>(height) != picture.height)
-            return "root pixmap is " + std::to_string(width) + "x" + std::to_string(height);
-        XImage *image = XGetImage(display_, drawable, 0, 0, width, height, AllPlanes, ZPixmap);
-        if (!image)
-            return "XGetImage failed";
-        std::string difference;
-        long differing = 0;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                const auto actual = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff);
-                if (actual == picture.rgb(x, y))
-                    continue;
-                if (differing++ == 0)
-                    difference = "pixel " + std::to_string(x) + "," + std::to_string(y) + ": file "
-                                 + std::to_string(picture.rgb(x, y)) + ", root " + std::to_string(actual);
-            }
-        }
-        XDestroyImage(image);
-        return differing == 0 ? std::string() : difference + " (" + std::to_string(differing) + " pixels differ)";
-    }
-
-private:
-    Display *display_;
-};
-
-// A copy of the staged program folder in a temporary folder, and the program started from it.
-class StagedProgram {
-public:
-    StagedProgram()
-    {
-        const QString stage = QStringLiteral(TOLVAN_STAGE_DIR);
-        QDirIterator entries(stage, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-        while (entries.hasNext()) {
-            const QString source = entries.next();
-            const QString target = folder_.path() + "/" + QDir(stage).relativeFilePath(source);
-            const bool done = entries.fileInfo().isDir()
-                                  ? QDir().mkpath(target)
-                                  : QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target);
-            copied_ = done && copied_;
-        }
-        copied_ = copied_ && QFileInfo(folder_.path() + "/Tolvan").isExecutable();
-    }
-
-    ~StagedProgram() { stop(); }
-    StagedProgram(const StagedProgram &) = delete;
-    StagedProgram &operator=(const StagedProgram &) = delete;
-
-    bool isReady() const { return folder_.isValid() && copied_; }
-    std::string file(const std::string &name) const { return folder_.path().toStdString() + "/" + name; }
-
-    void writeConfig(const std::string &text) const { std::ofstream(file("config.ini"), std::ios::binary) << text; }
-    IniFile config() const { return IniFile::load(file("config.ini")); }
-
-    bool start(const std::string &display)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(display));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("HOME", folder_.path());
-        // No desktop environment: only the root window shows the wallpaper.
-        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"})
-            environment.remove(name);
-        process_.setProcessEnvironment(environment);
-        process_.setWorkingDirectory(folder_.path());
-        process_.setStandardOutputFile(QString::fromStdString(file("output.log")));
-        process_.setStandardErrorFile(QString::fromStdString(file("output.log")), QIODevice::Append);
-        process_.start(QString::fromStdString(file("Tolvan")), {});
-        return process_.waitForStarted(10000);
-    }
-
-    bool isRunning() const { return process_.state() == QProcess::Running; }
-
-    std::string output() const
-    {
-        std::ifstream in(file("output.log"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    // The program ends only through its tray menu; a test ends it from outside.
-    void stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-private:
-    QTemporaryDir folder_;
-    bool copied_ = true;
-    QProcess process_;
-};
 
 // A moment as config.ini's "next" section writes it: day-month-year and H:MM:SS.
 struct NextMoment {
@@ -338,7 +90,7 @@ std::string compareTopLeft(const BmpPicture &actual, const BmpPicture &expected)
 std::optional<BmpPicture> expectRootShows(const XvfbDisplay &server, const StagedProgram &program, int width,
                                           int height)
 {
-    Observer observer(server.name());
+    XObserver observer(server.name());
     EXPECT_TRUE(observer.isOpen());
     std::string problem;
     std::optional<BmpPicture> wallpaper = readBmp(program.file("Tolvan.bmp"), &problem);
@@ -352,26 +104,6 @@ std::optional<BmpPicture> expectRootShows(const XvfbDisplay &server, const Stage
     if (pixmap)
         EXPECT_EQ(observer.compare(*pixmap, *wallpaper), "");
     return wallpaper;
-}
-
-// In sanitizer builds the program reports undefined behaviour and memory errors on its output.
-void expectNoSanitizerReport(const StagedProgram &program)
-{
-    const std::string output = program.output();
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
-}
-
-// Starts the program and waits until its start-up has shown its window (without a tray host it
-// always does, as the last visible step of start-up).
-void waitForStartUp(const XvfbDisplay &server, StagedProgram &program)
-{
-    ASSERT_TRUE(program.start(server.name()));
-    Observer observer(server.name());
-    ASSERT_TRUE(observer.isOpen());
-    const bool shown = waitUntil([&] { return !program.isRunning() || observer.windowShown("Tolvan"); });
-    ASSERT_TRUE(program.isRunning()) << "the program ended during start-up:\n" << program.output();
-    ASSERT_TRUE(shown) << "no Tolvan window within the deadline:\n" << program.output();
 }
 
 TEST(ProgramStartTest, DueChangeAtStartComposesTheDesktopAndSchedulesTheNextChange)

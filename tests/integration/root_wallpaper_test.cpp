@@ -20,77 +20,10 @@
 #include <optional>
 #include <set>
 
-// Xlib last: its macros (None, Status, Bool) clash with names in the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "integration/x_observer.h" // last: Xlib's macros
 
 namespace tolvan {
 namespace {
-
-// A separate X connection that looks at what the wallpaper setter left behind.
-class Observer {
-public:
-    explicit Observer(const std::string &display)
-        : display_(XOpenDisplay(display.c_str()))
-    {
-    }
-    ~Observer()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    Observer(const Observer &) = delete;
-    Observer &operator=(const Observer &) = delete;
-
-    Display *display() const { return display_; }
-    Window root() const { return DefaultRootWindow(display_); }
-    int depth() const { return DefaultDepth(display_, DefaultScreen(display_)); }
-
-    std::optional<Pixmap> pixmapProperty(const char *name) const
-    {
-        const Atom property = XInternAtom(display_, name, False);
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        std::optional<Pixmap> result;
-        if (XGetWindowProperty(display_, root(), property, 0, 1, False, XA_PIXMAP, &type, &format, &items,
-                               &after, &data) == Success
-            && type == XA_PIXMAP && format == 32 && items == 1)
-            result = *reinterpret_cast<unsigned long *>(data);
-        if (data)
-            XFree(data);
-        return result;
-    }
-
-    void setPixmapProperty(const char *name, Pixmap pixmap) const
-    {
-        unsigned long id = pixmap;
-        XChangeProperty(display_, root(), XInternAtom(display_, name, False), XA_PIXMAP, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char *>(&id), 1);
-        XSync(display_, False);
-    }
-
-    // Whether a pixmap of that id exists in the server.
-    bool pixmapExists(Pixmap pixmap) const
-    {
-        X11ErrorTrap trap(display_);
-        Window rootReturn = 0;
-        int x = 0;
-        int y = 0;
-        unsigned width = 0;
-        unsigned height = 0;
-        unsigned border = 0;
-        unsigned depth = 0;
-        XGetGeometry(display_, pixmap, &rootReturn, &x, &y, &width, &height, &border, &depth);
-        return trap.syncAndCheck();
-    }
-
-private:
-    Display *display_;
-};
 
 // The server's pixel for a picture pixel at the given depth, computed from the depth's
 // well-known layout (888 for 24, 565 for 16).
@@ -104,7 +37,7 @@ unsigned long serverPixel(const std::uint8_t *bgr, int depth)
 
 // Compares a drawable's content with the picture tiled from its top-left corner; returns a
 // description of the first difference, or nothing.
-std::string compareTiled(const Observer &observer, Drawable drawable, int width, int height,
+std::string compareTiled(const XObserver &observer, Drawable drawable, int width, int height,
                          const TestPicture &picture)
 {
     XImage *image = XGetImage(observer.display(), drawable, 0, 0, static_cast<unsigned>(width),
@@ -164,7 +97,7 @@ TEST(RootWallpaperTest, AppliedBitmapIsTheRootBackgroundPixelForPixel)
         EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
         EXPECT_EQ(setter.lastApplied()->bitmapPath, folder + "Tolvan.bmp");
 
-        Observer observer(server.name());
+        XObserver observer(server.name());
         ASSERT_NE(observer.display(), nullptr);
         const std::optional<Pixmap> pixmap = observer.pixmapProperty("_XROOTPMAP_ID");
         ASSERT_TRUE(pixmap.has_value());
@@ -178,7 +111,7 @@ TEST(RootWallpaperTest, RepeatedChangesFreeThePreviousPixmapAndClient)
 {
     XvfbDisplay server("640x480x24");
     ASSERT_TRUE(server.isRunning());
-    Observer observer(server.name());
+    XObserver observer(server.name());
     ASSERT_NE(observer.display(), nullptr);
 
     X11RootBackend backend(server.name());
@@ -214,7 +147,7 @@ TEST(RootWallpaperTest, OnlyAPixmapNamedByBothPropertiesHasItsOwnerEnded)
     X11RootBackend backend(server.name());
 
     // Another program published its pixmap only as _XROOTPMAP_ID: it must live on.
-    Observer other(server.name());
+    XObserver other(server.name());
     ASSERT_NE(other.display(), nullptr);
     const Pixmap own = XCreatePixmap(other.display(), other.root(), 8, 8, static_cast<unsigned>(other.depth()));
     other.setPixmapProperty("_XROOTPMAP_ID", own);
@@ -246,7 +179,7 @@ TEST(RootWallpaperTest, MissingOrBrokenInputChangesNothing)
     EXPECT_FALSE(backend.applyPixels(nullptr, 10, 10));
     EXPECT_FALSE(X11RootBackend(":98765").apply(folder + "Tolvan.bmp", values)); // no such display
 
-    Observer observer(server.name());
+    XObserver observer(server.name());
     EXPECT_FALSE(observer.pixmapProperty("_XROOTPMAP_ID").has_value());
 }
 

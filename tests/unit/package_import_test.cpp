@@ -438,3 +438,21 @@ TEST(PackageImport, PackageThatCannotBeRemovedIsReportedAndCountsAsDuplicateLate
     EXPECT_TRUE(f.importFolderEntries().empty()) << "removed once it can be";
     EXPECT_EQ(f.rowsWithId("0912140040001"), 1);
 }
+
+TEST(PackageImport, HeaderLinesRunningFarIntoThePictureAreReadWhole)
+{
+    // The header is read from the file's start only as far as needed; lines that run on
+    // past the first reads must still be found whole, and the picture still starts at 263.
+    ImportFixture f;
+    const std::string longTitle(9000, 'T');
+    std::string bytes = longTitle + "*\r\nBron*\r\nLang*\r\n0912140070001*";
+    const std::string picture = bytes.substr(tolvan::PackagePictureOffset);
+    f.addPackage("lang.tvp", bytes);
+
+    const PackageImportResult result = f.scan();
+
+    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_EQ(result.importedIds, (std::vector<std::string>{"0912140070001"}));
+    EXPECT_EQ(f.images.row(0), imageRow("0912140070001", "007", longTitle, "Bron"));
+    EXPECT_EQ(f.folder.read("images/0912140070001.jpg"), picture);
+}

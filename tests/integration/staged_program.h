@@ -1,0 +1,116 @@
+#pragma once
+
+// A copy of the staged program folder and the real program started from it, for tests that
+// drive the program from outside.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace tolvan {
+
+constexpr int kStartDeadlineMs = 60000; // start-up composes at most two pictures; generous for sanitizer builds
+
+// Polls a condition until it holds or the deadline passes.
+inline bool waitUntil(const std::function<bool()> &condition, int deadlineMs = kStartDeadlineMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A copy of the staged program folder in a temporary folder, and the program started from it.
+class StagedProgram {
+public:
+    // The copy lies in a new temporary folder whose name starts with `folderName`.
+    explicit StagedProgram(const QString &folderName = QStringLiteral("tolvan"))
+        : folder_(QDir::tempPath() + "/" + folderName + "-XXXXXX")
+    {
+        const QString stage = QStringLiteral(TOLVAN_STAGE_DIR);
+        QDirIterator entries(stage, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString source = entries.next();
+            const QString target = folder_.path() + "/" + QDir(stage).relativeFilePath(source);
+            const bool done = entries.fileInfo().isDir()
+                                  ? QDir().mkpath(target)
+                                  : QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target);
+            copied_ = done && copied_;
+        }
+        copied_ = copied_ && QFileInfo(folder_.path() + "/Tolvan").isExecutable();
+    }
+
+    ~StagedProgram() { stop(); }
+    StagedProgram(const StagedProgram &) = delete;
+    StagedProgram &operator=(const StagedProgram &) = delete;
+
+    bool isReady() const { return folder_.isValid() && copied_; }
+    std::string file(const std::string &name) const { return folder_.path().toStdString() + "/" + name; }
+
+    void writeConfig(const std::string &text) const { std::ofstream(file("config.ini"), std::ios::binary) << text; }
+    IniFile config() const { return IniFile::load(file("config.ini")); }
+
+    // The program folder, without a trailing "/".
+    std::string folder() const { return folder_.path().toStdString(); }
+
+    // Starts the program on `display` with HOME in the program folder; `extra` variables
+    // are added last (and may name another HOME).
+    bool start(const std::string &display, const QProcessEnvironment &extra = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(display));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("HOME", folder_.path());
+        // No desktop environment: only the root window shows the wallpaper.
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"})
+            environment.remove(name);
+        environment.insert(extra);
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(folder_.path());
+        process_.setStandardOutputFile(QString::fromStdString(file("output.log")));
+        process_.setStandardErrorFile(QString::fromStdString(file("output.log")), QIODevice::Append);
+        process_.start(QString::fromStdString(file("Tolvan")), {});
+        return process_.waitForStarted(10000);
+    }
+
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+
+    std::string output() const
+    {
+        std::ifstream in(file("output.log"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The program ends only through its tray menu; a test ends it from outside.
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+
+private:
+    QTemporaryDir folder_;
+    bool copied_ = true;
+    QProcess process_;
+};
+
+} // namespace tolvan

@@ -1,0 +1,146 @@
+#pragma once
+
+// A separate X connection that looks at what the program left on the server: the root
+// window's wallpaper properties and pixmaps, and the top-level windows.
+//
+// Include this header last: Xlib's macros (None, Status, Bool) clash with names in Qt
+// and GoogleTest headers.
+
+#include "integration/bmp_picture.h"
+#include "platform/x11_error_trap.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tolvan {
+
+class XObserver {
+public:
+    explicit XObserver(const std::string &display) : display_(XOpenDisplay(display.c_str())) {}
+    ~XObserver()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XObserver(const XObserver &) = delete;
+    XObserver &operator=(const XObserver &) = delete;
+
+    bool isOpen() const { return display_ != nullptr; }
+    Display *display() const { return display_; }
+    Window root() const { return DefaultRootWindow(display_); }
+    int depth() const { return DefaultDepth(display_, DefaultScreen(display_)); }
+
+    std::optional<Pixmap> pixmapProperty(const char *name) const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        std::optional<Pixmap> result;
+        if (XGetWindowProperty(display_, root(), XInternAtom(display_, name, False), 0, 1, False, XA_PIXMAP, &type,
+                               &format, &items, &after, &data)
+                == Success
+            && type == XA_PIXMAP && format == 32 && items == 1)
+            result = *reinterpret_cast<unsigned long *>(data);
+        if (data)
+            XFree(data);
+        return result;
+    }
+
+    std::optional<Pixmap> rootPixmap() const { return pixmapProperty("_XROOTPMAP_ID"); }
+
+    void setPixmapProperty(const char *name, Pixmap pixmap) const
+    {
+        unsigned long id = pixmap;
+        XChangeProperty(display_, root(), XInternAtom(display_, name, False), XA_PIXMAP, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char *>(&id), 1);
+        XSync(display_, False);
+    }
+
+    // Whether a pixmap of that id exists in the server.
+    bool pixmapExists(Pixmap pixmap) const
+    {
+        X11ErrorTrap trap(display_);
+        Window rootReturn = 0;
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(display_, pixmap, &rootReturn, &x, &y, &width, &height, &border, &depth);
+        return trap.syncAndCheck();
+    }
+
+    // The sizes of the top-level windows with this title that are mapped and viewable.
+    std::vector<std::pair<int, int>> shownWindowSizes(const std::string &title) const
+    {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        std::vector<std::pair<int, int>> sizes;
+        if (!XQueryTree(display_, root(), &rootReturn, &parent, &children, &count))
+            return sizes;
+        for (unsigned i = 0; i < count; ++i) {
+            char *name = nullptr;
+            XWindowAttributes attributes{};
+            if (XFetchName(display_, children[i], &name) && name) {
+                if (title == name && XGetWindowAttributes(display_, children[i], &attributes)
+                    && attributes.map_state == IsViewable)
+                    sizes.emplace_back(attributes.width, attributes.height);
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return sizes;
+    }
+
+    bool windowShown(const std::string &title) const { return !shownWindowSizes(title).empty(); }
+
+    // Compares the drawable with the picture pixel for pixel; empty when equal.
+    std::string compare(Drawable drawable, const BmpPicture &picture) const
+    {
+        Window rootReturn = 0;
+        int x0 = 0;
+        int y0 = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        if (!XGetGeometry(display_, drawable, &rootReturn, &x0, &y0, &width, &height, &border, &depth))
+            return "the root pixmap does not exist";
+        if (static_cast<int>(width) != picture.width || static_cast<int>(height) != picture.height)
+            return "root pixmap is " + std::to_string(width) + "x" + std::to_string(height);
+        XImage *image = XGetImage(display_, drawable, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (!image)
+            return "XGetImage failed";
+        std::string difference;
+        long differing = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const auto actual = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff);
+                if (actual == picture.rgb(x, y))
+                    continue;
+                if (differing++ == 0)
+                    difference = "pixel " + std::to_string(x) + "," + std::to_string(y) + ": file "
+                                 + std::to_string(picture.rgb(x, y)) + ", root " + std::to_string(actual);
+            }
+        }
+        XDestroyImage(image);
+        return differing == 0 ? std::string() : difference + " (" + std::to_string(differing) + " pixels differ)";
+    }
+
+private:
+    Display *display_;
+};
+
+} // namespace tolvan
