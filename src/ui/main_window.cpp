@@ -36,6 +36,7 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));
     buildWindow();
+    connectCollectionsPage();
     buildTray();
     buildSchedule();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
@@ -102,7 +103,7 @@ void TForm1::buildWindow()
             [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 0 || index == 1)
+        if (index == 1) // (the "Collecties" tab does the same in TabSheet1Show)
             TabSheet3->clearPreview(); // the preview picture is held only while its tab is used
     });
     connect(titleBar_, &TitleBar::PNGButton1Click, this, &TForm1::PNGButton1Click);

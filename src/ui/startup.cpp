@@ -75,7 +75,6 @@ void TForm1::FormCreate()
 {
     IniFile config;
     const std::string configPath = ctx_.folder.path(FileName::Config);
-    connectCollectionsPage();
 
     runStep([&] {
         TabSheet5->Label20->setText(
