@@ -5,6 +5,7 @@
 #include "collections/picture_file_name.h"
 #include "collections/picture_sequence.h"
 #include "core/stored_text.h"
+#include "core/write_all.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,21 +40,6 @@ std::unordered_set<std::string> storedNames(const std::string &imagesFolder)
     return names;
 }
 
-bool writeAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Copies the regular file `from` to the new file `to`. False, and no file `to` left
 // behind, when `from` is not a readable regular file or the copy fails.
 bool copyPictureFile(const std::string &from, const std::string &to)
@@ -83,7 +69,7 @@ bool copyPictureFile(const std::string &from, const std::string &to)
         }
         if (got == 0)
             break;
-        if (!writeAll(out, buffer, static_cast<std::size_t>(got))) {
+        if (writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got))) != 0) {
             ok = false;
             break;
         }

@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include "core/io_error.h"
+#include "core/write_all.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -66,18 +67,7 @@ void writeDurably(const std::string &temporaryPath, std::string_view bytes)
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw ioErrorFromErrno("Schrijven", temporaryPath, errno);
-    std::size_t written = 0;
-    int error = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        written += static_cast<std::size_t>(put);
-    }
+    int error = writeAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

@@ -1,6 +1,7 @@
 #include "packages/package_file.h"
 
 #include "core/io_error.h"
+#include "core/write_all.h"
 #include "packages/package_header.h"
 
 #include <algorithm>
@@ -14,20 +15,6 @@
 namespace tolvan {
 
 namespace {
-
-bool writeAll(int descriptor, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Copies the bytes of `source` from `offset` to its end (`size`) to the end of
 // `target`, by the kernel where it can, else through a buffer.
@@ -47,8 +34,10 @@ int copyRange(int source, std::size_t offset, std::size_t size, int target)
             }
         } else {
             done = ::pread(source, buffer, std::min(left, sizeof buffer), from);
-            if (done > 0 && !writeAll(target, buffer, static_cast<std::size_t>(done)))
-                return errno;
+            if (done > 0) {
+                if (const int error = writeAll(target, std::string_view(buffer, static_cast<std::size_t>(done))))
+                    return error;
+            }
             if (done > 0)
                 from += done;
         }

@@ -1,6 +1,7 @@
 #include "ui/collections_page.h"
 
 #include "ui/collection_list.h"
+#include "ui/named_label.h"
 #include "ui/picture_list_view.h"
 #include "ui/speed_glyphs.h"
 
@@ -16,18 +17,6 @@ namespace {
 
 constexpr int kPreviewWidth = 128;
 constexpr int kPreviewHeight = 102;
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 QToolButton *makeSpeedButton(QWidget *parent, const char *name, const QString &hint, const QPixmap &glyph)
 {

@@ -2,6 +2,7 @@
 
 #include "core/maker.h"
 #include "ui/legend_icons.h"
+#include "ui/named_label.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,18 +12,6 @@
 namespace tolvan {
 
 namespace {
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 QLabel *makeLink(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {

@@ -1,5 +1,7 @@
 #include "wallpaper/bmp_codec.h"
 
+#include "core/write_all.h"
+
 #include "wallpaper/picture_failure.h"
 
 #include <cerrno>
@@ -83,21 +85,6 @@ std::string fileNameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, const std::uint8_t *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> encodeBitmap(const Bitmap &bitmap)
@@ -132,8 +119,11 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path)
     // Keep the mode of the file being replaced; a new file gets the usual rw-r--r--.
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (!writeAll(fd, bytes.get(), size) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        fail(errno, fd);
+    int failure = writeAll(fd, std::string_view(reinterpret_cast<const char *>(bytes.get()), size));
+    if (failure == 0 && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+        failure = errno;
+    if (failure != 0)
+        fail(failure, fd);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());

@@ -1,0 +1,19 @@
+#include "ui/named_label.h"
+
+#include <QLabel>
+
+namespace tolvan {
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace tolvan
