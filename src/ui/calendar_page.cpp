@@ -95,7 +95,13 @@ void CalendarPage::build()
     previewLayout->addWidget(Image6);
     previewLayout->addStretch(1);
 
+    // Close-set groups, so the page fits the window's design height.
+    for (QGroupBox *box : {GroupBox13, GroupBox10, GroupBox14, GroupBox11}) {
+        box->layout()->setContentsMargins(8, 2, 8, 4);
+        box->layout()->setSpacing(2);
+    }
     auto *left = new QVBoxLayout;
+    left->setSpacing(4);
     left->addWidget(GroupBox13);
     left->addWidget(GroupBox10);
     left->addWidget(GroupBox14);
