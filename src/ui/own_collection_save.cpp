@@ -204,6 +204,10 @@ void TForm2::MakeList(const std::string &number)
     if (result.exhausted)
         return;
     host_.Grid2refresh();
+    if (result.folderMissing)
+        showMessage(this, QStringLiteral("De map \"%1\" bestaat niet of kan niet worden gelezen; er zijn geen "
+                                         "afbeeldingen uit toegevoegd.")
+                              .arg(Edit3->text()));
     if (result.skippedNames > 0)
         showMessage(this, QStringLiteral("%1 bestand(en) met een puntkomma (;) in de naam zijn niet toegevoegd.")
                               .arg(result.skippedNames));

@@ -359,6 +359,26 @@ TEST(OwnCollectionDialog, ANewLinkedCollectionScansItsFolder)
     EXPECT_EQ(titlesAndFiles, (std::set<std::pair<std::string, std::string>>{{"Strand", "Strand.jpg"}, {"Zee", "Zee.png"}}));
 }
 
+TEST(OwnCollectionDialog, ALinkedCollectionOnAMissingFolderIsMadeEmptyAndSaysSo)
+{
+    DialogSetup setup;
+    setup.host.ctx.collections = collectionsOf({{"1", "004", "Bloemen"}});
+    setup.host.ctx.images = imagesOf({{"0912140040001", "004", "Tulp", "Maker", "", "1"}});
+    const Table imagesBefore = setup.host.ctx.images;
+
+    setup.dialog.open(OwnCollectionMode::NieuwMap);
+    setup.dialog.Edit1->setText("Weg");
+    setup.dialog.Edit3->setText(QString::fromStdString(setup.folder.file("bestaat-niet")));
+    setup.save();
+
+    EXPECT_FALSE(setup.dialog.isVisible());
+    ASSERT_EQ(setup.host.ctx.collections.rowCount(), 2);
+    EXPECT_EQ(setup.host.ctx.collections.cell(1, CollectionColumn::Number), "801");
+    EXPECT_EQ(setup.host.ctx.images, imagesBefore) << "no picture added";
+    ASSERT_EQ(setup.shown().size(), 1u);
+    EXPECT_TRUE(setup.shown()[0].contains("bestaat niet")) << setup.shown()[0].toStdString();
+}
+
 TEST(OwnCollectionDialog, ChangingALinkedFolderAsksAndRescans)
 {
     DialogSetup setup;
