@@ -23,11 +23,11 @@ UnitRange unitRange(ChangeUnit unit)
 {
     switch (unit) {
     case ChangeUnit::Minutes:
-        return {5, 59, 5};
+        return {kMinutesRange.minimum, kMinutesRange.maximum, 5};
     case ChangeUnit::Hours:
-        return {1, 23, 1};
+        return {kHoursRange.minimum, kHoursRange.maximum, 1};
     case ChangeUnit::Days:
-        return {1, 31, 1};
+        return {kDaysRange.minimum, kDaysRange.maximum, 1};
     case ChangeUnit::NotAutomatic:
         break;
     }
