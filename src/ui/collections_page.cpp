@@ -1,6 +1,7 @@
 #include "ui/collections_page.h"
 
 #include "ui/collection_list.h"
+#include "ui/elided_label.h"
 #include "ui/named_label.h"
 #include "ui/picture_list_view.h"
 #include "ui/speed_glyphs.h"
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int kPreviewWidth = 128;
 constexpr int kPreviewHeight = 102;
+
+// A bold value of the picture information; a long title ends in "…".
+QLabel *valueLabel(QWidget *parent, const char *name)
+{
+    auto *label = new ElidedLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
 
 QToolButton *makeSpeedButton(QWidget *parent, const char *name, const QString &hint, const QPixmap &glyph)
 {
@@ -80,13 +92,13 @@ CollectionsPage::CollectionsPage(QWidget *parent) : QWidget(parent)
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label14 = makeLabel(this, "Label14", QStringLiteral("Imagenummer"));
-    Label13 = makeLabel(this, "Label13", {}, true);
+    Label13 = valueLabel(this, "Label13");
     Label18 = makeLabel(this, "Label18", QStringLiteral("Collectie"));
-    Label17 = makeLabel(this, "Label17", {}, true);
+    Label17 = valueLabel(this, "Label17");
     Label15 = makeLabel(this, "Label15", QStringLiteral("Bron"));
-    Label16 = makeLabel(this, "Label16", {}, true);
+    Label16 = valueLabel(this, "Label16");
     Label19 = makeLabel(this, "Label19", QStringLiteral("Titel"));
-    Label12 = makeLabel(this, "Label12", {}, true);
+    Label12 = valueLabel(this, "Label12");
 
     buildMenus();
     resize(kDesignWidth, kDesignHeight);
@@ -150,7 +162,7 @@ void CollectionsPage::placeControls()
     const std::pair<QLabel *, int> info[] = {{Label14, 278}, {Label13, 290}, {Label18, 308}, {Label17, 320},
                                              {Label15, 338}, {Label16, 350}, {Label19, 368}, {Label12, 380}};
     for (const auto &[label, y] : info)
-        label->setGeometry(160, y + dy, std::max(0, 152), label->sizeHint().height());
+        label->setGeometry(160, y + dy, 152, label->sizeHint().height());
 }
 
 void CollectionsPage::resizeEvent(QResizeEvent *event)
