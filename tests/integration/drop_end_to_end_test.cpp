@@ -1,8 +1,6 @@
 // A real drag and drop on a private X server: a file dragged from another program (a small
 // drag source in this test, as a file manager would offer it) onto the running Tolvan.
 
-#include "core/ini_file.h"
-
 #include <QApplication>
 #include <QDate>
 #include <QDrag>
