@@ -3,6 +3,8 @@
 // A copy of the staged program folder and the real program started from it, for tests that
 // drive the program from outside.
 
+#include "core/ini_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
