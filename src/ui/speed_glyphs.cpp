@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <array>
 
@@ -21,24 +22,16 @@ QPixmap blank()
 void arrow(QPainter &p, bool up)
 {
     QPainterPath path;
-    if (up) {
-        path.moveTo(8, 1.5);
-        path.lineTo(14.5, 8.5);
-        path.lineTo(10.5, 8.5);
-        path.lineTo(10.5, 14.5);
-        path.lineTo(5.5, 14.5);
-        path.lineTo(5.5, 8.5);
-        path.lineTo(1.5, 8.5);
-    } else {
-        path.moveTo(8, 14.5);
-        path.lineTo(14.5, 7.5);
-        path.lineTo(10.5, 7.5);
-        path.lineTo(10.5, 1.5);
-        path.lineTo(5.5, 1.5);
-        path.lineTo(5.5, 7.5);
-        path.lineTo(1.5, 7.5);
-    }
+    path.moveTo(8, 1.5);
+    path.lineTo(14.5, 8.5);
+    path.lineTo(10.5, 8.5);
+    path.lineTo(10.5, 14.5);
+    path.lineTo(5.5, 14.5);
+    path.lineTo(5.5, 8.5);
+    path.lineTo(1.5, 8.5);
     path.closeSubpath();
+    if (!up) // the same arrow mirrored top to bottom; the fill keeps its direction
+        path = QTransform(1, 0, 0, -1, 0, kSize).map(path);
     QLinearGradient fill(0, 0, kSize, kSize);
     fill.setColorAt(0, QColor(0x4c, 0xb0, 0x4c));
     fill.setColorAt(1, QColor(0x1c, 0x6e, 0x1c));
