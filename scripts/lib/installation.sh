@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the names are used by the scripts that source this
 # Shared by scripts/install and scripts/uninstall: where a per-user installation lives,
 # how it is recognised and the names of the entries that belong to it. Sourced, not run.
 
@@ -32,6 +33,7 @@ config_home() { xdg_folder "${XDG_CONFIG_HOME:-}" "$HOME/.config"; }
 # The program folder: --prefix made absolute, or the default under the data folder.
 resolve_prefix() {
   local prefix=$1
+  [[ ${HOME:-} == /* ]] || fail "HOME is niet gezet (of geen volledig pad); daarin komen het menu-item en de gegevens."
   [ -n "$prefix" ] || prefix="$(data_home)/tolvan"
   [[ $prefix == /* ]] || prefix="$PWD/$prefix"
   while [[ $prefix == */ && $prefix != / ]]; do prefix=${prefix%/}; done

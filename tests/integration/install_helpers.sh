@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the names are used by the tests that source this
 # Shared by the install tests: a temporary HOME, a private X server, the real scripts and
 # the installed program started the way the desktop starts it. Sourced, not run.
 # ctest sets TOLVAN_TESTS (the tests folder), TOLVAN_BUILD (the build) and TOLVAN_STAGE.
@@ -26,7 +27,7 @@ use_new_home() {
   mkdir -p "$HOME"
   unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY QT_SCALE_FACTOR
   export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   export QT_QPA_PLATFORM=xcb
   prefix="$HOME/.local/share/tolvan"
   menu_entry="$HOME/.local/share/applications/tolvan.desktop"
