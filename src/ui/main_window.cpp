@@ -6,6 +6,7 @@
 #include "ui/confirm_dialog.h"
 #include "platform/hot_key.h"
 #include "platform/monitor_watcher.h"
+#include "platform/update_message_folder.h"
 #include "platform/update_message_server.h"
 #include "platform/monitors.h"
 #include "platform/set_wallpaper_ext.h"
@@ -41,7 +42,7 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     buildSchedule();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
     // importer's wait ends only when the import is done.
-    updateServer_ = new UpdateMessageServer(this);
+    updateServer_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);
     updateServer_->listen();
     connect(updateServer_, &UpdateMessageServer::updateMessage, this, &TForm1::WMMYMessage, Qt::DirectConnection);
 }
@@ -200,7 +201,11 @@ void TForm1::FormDestroy()
 
 void TForm1::WMMYMessage(qint64, qint64 lParam)
 {
-    if (lParam != 999)
+    if (lParam == UpdateMessageShowRequest) { // a second start of the program on this folder
+        showOnTab(0);
+        return;
+    }
+    if (lParam != UpdateMessageImportRequest)
         return;
     Button3Click();
     if (ctx_.settings.popup)

@@ -63,7 +63,8 @@ public:
     void Button3Click();
     // Makes package files open with the importer (per user).
     void Button2Click();
-    // The "Tolvan update" message: lParam 999 imports the waiting packages.
+    // The "Tolvan update" message: lParam 999 imports the waiting packages, 1000 shows the
+    // window on "Collecties".
     void WMMYMessage(qint64 wParam, qint64 lParam);
     // Shows how the chosen placement looks on a screen of the first monitor's shape.
     void Presentatie();
