@@ -12,6 +12,7 @@
 #include "platform/set_wallpaper_ext.h"
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
+#include "ui/monitor_recompose.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
 #include "ui/tray_menu.h"
@@ -99,9 +100,12 @@ void TForm1::buildWindow()
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(TabSheet2, &SettingsPage::Presentatie, this, &TForm1::Presentatie);
-    // Monitors come and go while the program runs: the dual-screen choice follows.
-    connect(new MonitorWatcher(this), &MonitorWatcher::monitorsChanged, this,
+    // Monitors come and go while the program runs: the dual-screen choice follows, and the
+    // wallpaper once the monitors have settled.
+    auto *monitors = new MonitorWatcher(this);
+    connect(monitors, &MonitorWatcher::monitorsChanged, this,
             [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
+    new MonitorRecompose(monitors, [this] { recomposeCurrentPicture(); }, this);
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) // (the "Collecties" tab does the same in TabSheet1Show)

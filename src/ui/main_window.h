@@ -150,6 +150,9 @@ private:
     void Timer2Timer();
     void Edit7Change();
     void scheduleAtStartUp();
+    // Composes the current picture again (for the monitors as they are now) without choosing
+    // another; nothing before the first change.
+    void recomposeCurrentPicture();
     void buildTray();
     void showOnTab(int index);
     void FormDestroy();
