@@ -239,13 +239,23 @@ bool setMonitors(const XvfbDisplay &server, bool withSecond)
                       : server.run("xrandr", {"--delmonitor", "R"});
 }
 
-TEST(MonitorChangeTest, TheCurrentPictureIsComposedAgainForTheNewMonitorsOnceTheySettle)
-{
-    XvfbDisplay server("2960x1050x24");
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.run("xrandr", {"--setmonitor", "L", "1280/338x1024/270+0+0", "screen"}));
+// A private X server with one 1280x1024 monitor on a screen that has room for a second one
+// beside it, and a copy of the staged program folder.
+class MonitorChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(server.run("xrandr", {"--setmonitor", "L", "1280/338x1024/270+0+0", "screen"}));
+        ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
+    }
+
+    XvfbDisplay server{"2960x1050x24"};
     StagedProgram program;
-    ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
+};
+
+TEST_F(MonitorChangeTest, TheCurrentPictureIsComposedAgainForTheNewMonitorsOnceTheySettle)
+{
     const NextMoment tomorrow = nextMomentOf(QDateTime::currentDateTime().addDays(1));
     program.writeConfig(configText("wisseling=1\r\nfrequentie=5\r\nimgnum=" + std::string(kThirdStarterId)
                                        + "\r\nimage=2\r\n",
@@ -299,13 +309,8 @@ TEST(MonitorChangeTest, TheCurrentPictureIsComposedAgainForTheNewMonitorsOnceThe
     expectNoSanitizerReport(program);
 }
 
-TEST(MonitorChangeTest, WithoutACurrentPictureAMonitorChangeComposesNothing)
+TEST_F(MonitorChangeTest, WithoutACurrentPictureAMonitorChangeComposesNothing)
 {
-    XvfbDisplay server("2960x1050x24");
-    ASSERT_TRUE(server.isRunning());
-    ASSERT_TRUE(server.run("xrandr", {"--setmonitor", "L", "1280/338x1024/270+0+0", "screen"}));
-    StagedProgram program;
-    ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
     // Not automatic and never changed: there is no current picture.
     program.writeConfig(configText("wisseling=4\r\n", {"01-01-2011", "0:00:00"}));
     waitForStartUp(server, program);

@@ -101,13 +101,22 @@ private:
     bool ready_ = false;
 };
 
-TEST(SingleInstanceTest, SecondStartShowsTheRunningProgramAndEndsWithoutTouchingAnything)
-{
-    XvfbDisplay server("1024x768x24");
-    ASSERT_TRUE(server.isRunning());
+// A private X server, a copy of the staged program folder and a private runtime folder.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
+    }
+
+    XvfbDisplay server{"1024x768x24"};
     StagedProgram program;
-    ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
     const RuntimeFolder runtime;
+};
+
+TEST_F(SingleInstanceTest, SecondStartShowsTheRunningProgramAndEndsWithoutTouchingAnything)
+{
     runFirstStart(server, program, runtime);
 
     const TrayHost tray(server);
@@ -134,13 +143,8 @@ TEST(SingleInstanceTest, SecondStartShowsTheRunningProgramAndEndsWithoutTouching
     expectNoSanitizerReport(program);
 }
 
-TEST(SingleInstanceTest, AProgramKilledOutrightDoesNotBlockTheNextStart)
+TEST_F(SingleInstanceTest, AProgramKilledOutrightDoesNotBlockTheNextStart)
 {
-    XvfbDisplay server("1024x768x24");
-    ASSERT_TRUE(server.isRunning());
-    StagedProgram program;
-    ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    const RuntimeFolder runtime;
     program.writeConfig(kQuietConfig);
     waitForStartUp(server, program, runtime.environment());
     const std::string killedSocket = socketOf(program.processId(), runtime.sockets());
@@ -156,13 +160,8 @@ TEST(SingleInstanceTest, AProgramKilledOutrightDoesNotBlockTheNextStart)
     expectNoSanitizerReport(program);
 }
 
-TEST(SingleInstanceTest, TwentyStartsAtOnceLeaveOneRunningProgramAndTheTablesAsTheyWere)
+TEST_F(SingleInstanceTest, TwentyStartsAtOnceLeaveOneRunningProgramAndTheTablesAsTheyWere)
 {
-    XvfbDisplay server("1024x768x24");
-    ASSERT_TRUE(server.isRunning());
-    StagedProgram program;
-    ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    const RuntimeFolder runtime;
     runFirstStart(server, program, runtime);
     const std::string tablesBefore = tables(program);
 
