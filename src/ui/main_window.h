@@ -63,7 +63,8 @@ public:
     void Button3Click();
     // Makes package files open with the importer (per user).
     void Button2Click();
-    // The "Tolvan update" message: lParam 999 imports the waiting packages.
+    // The "Tolvan update" message: lParam 999 imports the waiting packages, 1000 shows the
+    // window on "Collecties".
     void WMMYMessage(qint64 wParam, qint64 lParam);
     // Shows how the chosen placement looks on a screen of the first monitor's shape.
     void Presentatie();
@@ -149,6 +150,9 @@ private:
     void Timer2Timer();
     void Edit7Change();
     void scheduleAtStartUp();
+    // Composes the current picture again (for the monitors as they are now) without choosing
+    // another; nothing before the first change.
+    void recomposeCurrentPicture();
     void buildTray();
     void showOnTab(int index);
     void FormDestroy();
