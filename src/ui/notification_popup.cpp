@@ -56,23 +56,17 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     small.setPixelSize(11);
     setFont(small);
 
-    Label1 = textLabel("Label1", 8, 2, kMaroon);
-    Label1->setText(QStringLiteral("Tolvan"));
-    Label2 = textLabel("Label2", 280, 1, palette().color(QPalette::WindowText));
-    Label2->setText(QStringLiteral("x"));
-    Label2->setGeometry(kBorder + 280, kBorder + 1, 7, 13);
+    Label1 = textLabel("Label1", 8, 2, kMaroon, "Tolvan");
+    Label2 = textLabel("Label2", 280, 1, Qt::black, "x");
+    Label2->resize(7, 13);
     Image1 = iconLabel("Image1", 3, 24);
     Label3 = textLabel("Label3", 40, 24, kNavy);
     Label4 = textLabel("Label4", 40, 40, kNavy);
-    Label5 = textLabel("Label5", 144, 32, kNavy);
-    Label5->setText(QStringLiteral("Label5"));
-    Label5->hide();
+    Label5 = linkLabel("Label5", 144, 32);
     Image2 = iconLabel("Image2", 3, 64);
     Label6 = textLabel("Label6", 40, 64, kNavy);
     Label7 = textLabel("Label7", 40, 80, kNavy);
-    Label8 = textLabel("Label8", 144, 64, kNavy);
-    Label8->setText(QStringLiteral("Label8"));
-    Label8->hide();
+    Label8 = linkLabel("Label8", 144, 64);
     for (QLabel *label : {Label2, Image1, Label3, Label4, Image2, Label6, Label7})
         clickable(label);
 
@@ -82,9 +76,9 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     connect(Timer1, &QTimer::timeout, this, &TForm3::Label2Click);
 }
 
-QLabel *TForm3::textLabel(const char *name, int x, int y, const QColor &colour)
+QLabel *TForm3::textLabel(const char *name, int x, int y, const QColor &colour, const char *caption)
 {
-    auto *label = new QLabel(QStringLiteral("-"), this);
+    auto *label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(name));
     QFont bold = label->font();
     bold.setBold(true);
@@ -94,6 +88,13 @@ QLabel *TForm3::textLabel(const char *name, int x, int y, const QColor &colour)
     label->setPalette(colours);
     // Up to the right edge of the client area; a longer line is cut off there.
     label->setGeometry(kBorder + x, kBorder + y, 290 - x - 2, 15);
+    return label;
+}
+
+QLabel *TForm3::linkLabel(const char *name, int x, int y)
+{
+    QLabel *label = textLabel(name, x, y, kNavy, name); // holds its own name until a check fills it
+    label->hide();
     return label;
 }
 

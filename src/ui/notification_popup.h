@@ -48,7 +48,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QLabel *textLabel(const char *name, int x, int y, const QColor &colour);
+    // A bold line of text; the lines start with "-" until a check fills them.
+    QLabel *textLabel(const char *name, int x, int y, const QColor &colour, const char *caption = "-");
+    // A hidden label that holds a link.
+    QLabel *linkLabel(const char *name, int x, int y);
     QLabel *iconLabel(const char *name, int x, int y);
     void clickable(QLabel *label);
 };

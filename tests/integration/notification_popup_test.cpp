@@ -33,9 +33,8 @@ protected:
         // What a window manager publishes for a 30-pixel panel along the bottom edge.
         ASSERT_TRUE(server_.run("xprop", {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
                                           "0, 0, 1024, 738"}));
-        display_ = server_.name();
-        argv_[4] = display_.data();
-        application_ = std::make_unique<QApplication>(argc_, argv_);
+        arguments_ = std::make_unique<XcbArguments>("notification_popup_test", server_.name());
+        application_ = std::make_unique<QApplication>(arguments_->argc, arguments_->argv());
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 738));
 
@@ -82,13 +81,7 @@ protected:
     }
 
     XvfbDisplay server_{"1024x768x24"};
-    std::string display_;
-    int argc_ = 5;
-    char program_[32] = "notification_popup_test";
-    char platformOption_[16] = "-platform";
-    char platform_[8] = "xcb";
-    char displayOption_[16] = "-display";
-    char *argv_[6] = {program_, platformOption_, platform_, displayOption_, nullptr, nullptr};
+    std::unique_ptr<XcbArguments> arguments_;
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<TForm3> popup_;
     std::unique_ptr<PopupSlide> slide_;

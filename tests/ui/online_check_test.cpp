@@ -9,6 +9,7 @@
 #include "ui/popup_slide.h"
 #include "ui/settings_page.h"
 #include "unit/http_test_server.h"
+#include "unit/popup_icons.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
-
-#include <filesystem>
 
 using namespace tolvan;
 
@@ -47,14 +46,7 @@ PopupLines expectedLines()
 
 class OnlineCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directory(folder.file("graph"));
-        QImage icon(32, 32, QImage::Format_ARGB32);
-        icon.fill(Qt::darkBlue);
-        icon.save(QString::fromStdString(folder.file("graph/download.png")), "PNG");
-        icon.save(QString::fromStdString(folder.file("graph/Dog32.png")), "PNG");
-    }
+    void SetUp() override { ASSERT_TRUE(writePopupIcons(folder)); }
 
     // `choices`: more keys of section "settings"; `sections`: further sections.
     void start(const std::string &sections = {}, const std::string &choices = {})

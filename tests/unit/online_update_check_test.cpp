@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "online/update_check.h"
 #include "unit/http_test_server.h"
+#include "unit/popup_icons.h"
 #include "unit/schedule_test_support.h"
 #include "unit/temp_folder.h"
 
@@ -34,11 +35,7 @@ class UpdateCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directory(folder.file("graph"));
-        QImage icon(32, 32, QImage::Format_ARGB32);
-        icon.fill(Qt::darkGreen);
-        ASSERT_TRUE(icon.save(QString::fromStdString(folder.file("graph/download.png")), "PNG"));
-        ASSERT_TRUE(icon.save(QString::fromStdString(folder.file("graph/Dog32.png")), "PNG"));
+        ASSERT_TRUE(writePopupIcons(folder));
         folder.write("config.ini", "[maker]\r\nsite=" + server.site().toStdString() + "\r\n");
         settings.language = "Nederlands";
         settings.updateDays = 7;
