@@ -164,6 +164,25 @@ TEST_F(UpdateCheckTest, FailedDownloadsKeepTheEarlierFile)
     }
 }
 
+TEST_F(UpdateCheckTest, AnAnswerThatIsNoCheckFileGivesTheFallbacks)
+{
+    const CheckLines version{"Nieuwe versie", "Download", server.site().toStdString() + "tolvan/"};
+    const QByteArray answers[] = {
+        "<!DOCTYPE html><html><body><h1>Welkom</h1>[tolvan]</body></html>",
+        QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[tolvan\n=\nNederlands1\0=x", 36),
+    };
+    for (const QByteArray &answer : answers) {
+        popups.clear();
+        server.answer("/tolvan/check.dat", {200, answer});
+        runCheck();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(folder.read("check.dat"), answer.toStdString());
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].version, version);
+        EXPECT_EQ(popups[0].pictures->first, "Nieuwe Afbeeldingen");
+    }
+}
+
 TEST_F(UpdateCheckTest, AnAnswerOfExactly64KiBIsKept)
 {
     QByteArray largest = kCheckFile;
@@ -260,6 +279,15 @@ TEST_F(UpdateCheckTest, SiteSettingAndStartUpDecision)
     check.armAtStartUp();
     EXPECT_TRUE(check.Timer3->isActive());
     EXPECT_EQ(check.Timer3->interval(), 20000);
+
+    // When it fires (its twenty seconds shortened here) the check runs once.
+    const int before = server.requests();
+    check.Timer3->start(10);
+    ASSERT_TRUE(test::waitForSignal(&check, &UpdateCheck::finished, 20000));
+    EXPECT_FALSE(check.Timer3->isActive());
+    EXPECT_EQ(server.requests(), before + 1);
+    test::spin(50);
+    EXPECT_EQ(server.requests(), before + 1);
 }
 
 } // namespace
