@@ -35,5 +35,6 @@ int main(int argc, char *argv[])
     tolvan::TForm2 ownCollectionDialog(mainWindow, &mainWindow);
     mainWindow.useOwnCollectionDialog(&ownCollectionDialog);
     tolvan::TForm3 notificationPopup(nullptr);
+    mainWindow.useNotificationPopup(&notificationPopup);
     return QApplication::exec();
 }

@@ -41,6 +41,7 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     connectCollectionsPage();
     buildTray();
     buildSchedule();
+    buildOnlineCheck();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
     // importer's wait ends only when the import is done.
     updateServer_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);

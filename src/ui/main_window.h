@@ -26,6 +26,9 @@ class InfoPage;
 class SettingsPage;
 class TitleBar;
 class TForm2;
+class TForm3;
+class PopupSlide;
+class UpdateCheck;
 class TrayMenu;
 class HotKey;
 class UpdateMessageServer;
@@ -103,6 +106,8 @@ public:
     // Hands the window its own-collection dialog; the collection list follows what
     // the dialog's saves change each time it closes.
     void useOwnCollectionDialog(TForm2 *dialog);
+    // Hands the window the notification pop-up that the online check fills and slides.
+    void useNotificationPopup(TForm3 *popup);
 
     // Tooltip of the tray icon: "Tolvan <version> - Vorne-Software", a line feed, the title.
     void setTrayHint(const std::string &title);
@@ -140,6 +145,9 @@ protected:
 private:
     void buildWindow();
     void buildSchedule();
+    void buildOnlineCheck();
+    // End of start-up: the online check 20 seconds from now when it is due.
+    void armOnlineCheck();
     std::optional<Bitmap> loadPicture(const std::string &imageId);
     bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
     bool applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture);
@@ -178,6 +186,8 @@ private:
     UpdateMessageServer *updateServer_ = nullptr;
     HotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
+    UpdateCheck *updateCheck_ = nullptr; // BitBtn2Click and Timer3
+    PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
     bool exiting_ = false;
 };
 
