@@ -186,7 +186,9 @@ void TForm1::Afsluiten1Click()
 {
     if (!confirm(this, ctx_.texts, displayText(ctx_.texts[Text::OverigeSchermen_Msg7])))
         return;
-    UpdCollecties();
+    // A failed save has been reported; the program stays so that the user can act.
+    if (!UpdCollecties())
+        return;
     exiting_ = true;
     close();
     QApplication::quit();
