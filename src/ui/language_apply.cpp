@@ -8,6 +8,7 @@
 #include "wallpaper/calendar_names.h"
 #include "ui/info_page.h"
 #include "ui/settings_page.h"
+#include "ui/tray_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -109,6 +110,7 @@ void TForm1::applyLanguageToControls()
     for (const auto &[label, key] : legend)
         label->setText(labelText(t[key]));
     info->Label54->setText(info->Label53->text());
+    PopupMenu1->applyTexts(t);
 }
 
 void TForm1::applyCollectionsPageTexts()

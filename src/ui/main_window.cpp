@@ -11,6 +11,7 @@
 #include "platform/set_wallpaper_ext.h"
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
+#include "ui/maker_links.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
 #include "ui/tray_menu.h"
@@ -38,6 +39,12 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     buildWindow();
     connectCollectionsPage();
     buildTray();
+    auto *links = new MakerLinks(ctx_, this);
+    connect(Button4, &QPushButton::clicked, links, &MakerLinks::Label8Click);
+    connect(Button6, &QPushButton::clicked, links, &MakerLinks::Button6Click);
+    connect(TabSheet5, &InfoPage::Label8Click, links, &MakerLinks::Label8Click);
+    connect(TabSheet5, &InfoPage::Label7Click, links, &MakerLinks::Label7Click);
+    connect(PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1, &QAction::triggered, links, &MakerLinks::Label8Click);
     buildSchedule();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
     // importer's wait ends only when the import is done.
