@@ -14,6 +14,7 @@
 #include "ui/maker_links.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
+#include "ui/tray_clicks.h"
 #include "ui/tray_menu.h"
 
 #include <QAction>
@@ -125,12 +126,9 @@ void TForm1::buildTray()
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
     CoolTrayIcon1->setIcon(QIcon(QStringLiteral(":/ui/tray-64.png")));
     CoolTrayIcon1->setContextMenu(PopupMenu1);
-    connect(CoolTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            CoolTrayIcon1Click();
-        else if (reason == QSystemTrayIcon::DoubleClick)
-            Button1Click();
-    });
+    auto *clicks = new TrayClicks(CoolTrayIcon1);
+    connect(clicks, &TrayClicks::singleClick, this, &TForm1::CoolTrayIcon1Click);
+    connect(clicks, &TrayClicks::doubleClick, this, &TForm1::Button1Click);
     connect(PopupMenu1->Wisselachtergrond1, &QAction::triggered, this, &TForm1::Button1Click);
     connect(PopupMenu1->Configuratie1, &QAction::triggered, this, [this] { showOnTab(0); });
     connect(PopupMenu1->Configuratie2, &QAction::triggered, this, [this] { showOnTab(1); });
