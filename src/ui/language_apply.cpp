@@ -99,6 +99,8 @@ void TForm1::applyLanguageToControls()
     TabSheet5->Label5->setText(labelText(t[Text::Info_Info2]));
     TabSheet5->Label10->setText(labelText(t[Text::Info_Info3]));
     TabSheet5->Label9->setText(labelText(t[Text::Info_Info4]));
+    TabSheet5->Label8->setToolTip(text(Text::Info_Hint1));
+    TabSheet5->Label7->setToolTip(text(Text::Info_Hint2));
     TabSheet5->GroupBox19->setTitle(text(Text::Tab5_Box1));
     TabSheet5->GroupBox18->setTitle(text(Text::Tab5_Box2));
     InfoPage *info = TabSheet5;
