@@ -82,7 +82,7 @@ void collect(QWidget *top, const QString &prefix, Texts &texts, const QWidget *s
 }
 
 // Every text of the window on each tab (except the add-on page, built elsewhere) and of the
-// own-collection dialog in each mode, with the language of `config`.
+// own-collection dialog in each mode, in `language`.
 Texts shownTexts(const std::string &language)
 {
     TempFolder folder;
@@ -93,6 +93,8 @@ Texts shownTexts(const std::string &language)
     TForm1 window(ProgramFolder(folder.path()));
     window.FormCreate();
     Texts texts;
+    // The window keeps its designed size whatever the language.
+    EXPECT_LE(window.minimumSizeHint().width(), 700) << language;
     for (int tab = 0; tab < window.PageControl1->count(); ++tab) {
         window.PageControl1->setCurrentIndex(tab);
         collect(&window, QString(), texts, window.TabSheet4);
