@@ -3,6 +3,7 @@
 #include "platform/dummy_backend.h"
 #include "platform/gnome_family_backend.h"
 #include "platform/kde_plasma_backend.h"
+#include "platform/swaybg_backend.h"
 #include "platform/xfce_backend.h"
 
 namespace tolvan {
@@ -22,6 +23,8 @@ std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family
         return std::make_unique<XfceBackend>(freshFolder, timeoutMs);
     case DesktopFamily::Kde:
         return std::make_unique<KdePlasmaBackend>(freshFolder, timeoutMs);
+    case DesktopFamily::Wlroots:
+        return std::make_unique<SwaybgBackend>(freshFolder);
     case DesktopFamily::None:
         break;
     }

@@ -30,7 +30,9 @@ std::string environmentText(const char *name)
 
 WallpaperSetter::WallpaperSetter(std::string programFolder)
     : WallpaperSetter(programFolder, rootWindowBackendFor(x11DisplayName()),
-                      makeDesktopBackend(desktopFamilyFrom(environmentText("XDG_CURRENT_DESKTOP")),
+                      makeDesktopBackend(sessionDesktopFamily(environmentText("XDG_CURRENT_DESKTOP"),
+                                                              !environmentText("SWAYSOCK").empty()
+                                                                  || !environmentText("HYPRLAND_INSTANCE_SIGNATURE").empty()),
                                          programFolder + "wallpaper/"))
 {
 }
