@@ -10,7 +10,8 @@ namespace tolvan {
 
 std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family,
                                                             const std::string &freshFolder,
-                                                            int timeoutMs)
+                                                            int timeoutMs,
+                                                            std::function<void(const QString &)> notice)
 {
     switch (family) {
     case DesktopFamily::Gnome:
@@ -24,7 +25,7 @@ std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family
     case DesktopFamily::Kde:
         return std::make_unique<KdePlasmaBackend>(freshFolder, timeoutMs);
     case DesktopFamily::Wlroots:
-        return std::make_unique<SwaybgBackend>(freshFolder);
+        return std::make_unique<SwaybgBackend>(freshFolder, SwaybgBackend::screenOutputs, std::move(notice));
     case DesktopFamily::None:
         break;
     }

@@ -1,3 +1,4 @@
+#include "platform/desktop_backend_factory.h"
 #include "platform/swaybg_backend.h"
 #include "platform/wallpaper_values.h"
 #include "unit/temp_folder.h"
@@ -63,16 +64,14 @@ TEST(SwaybgBackendTest, MissingSwaybgIsToldOnceAndNothingIsWritten)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(folder.path()));
     std::vector<QString> notices;
-    SwaybgBackend backend(
-        folder.file("wallpaper/"),
-        [] { return std::vector<WaylandOutput>{{QStringLiteral("HEADLESS-1"), QSize(4, 2)}}; },
-        [&](const QString &text) { notices.push_back(text); }, 0);
+    const auto backend = makeDesktopBackend(DesktopFamily::Wlroots, folder.file("wallpaper/"), 5000,
+                                            [&](const QString &text) { notices.push_back(text); });
     const QImage canvas = numberedCanvas(4, 2);
     const std::string bitmap = folder.file("Tolvan.bmp");
     ASSERT_TRUE(canvas.save(QString::fromStdString(bitmap), "BMP"));
     const WallpaperValues values = computeWallpaperValues(bitmap, 0, 0, 0);
-    EXPECT_FALSE(backend.apply(bitmap, values));
-    EXPECT_FALSE(backend.apply(bitmap, values, canvas.constBits(), 4, 2));
+    EXPECT_FALSE(backend->apply(bitmap, values));
+    EXPECT_FALSE(backend->apply(bitmap, values, canvas.constBits(), 4, 2));
     qputenv("PATH", path);
 
     ASSERT_EQ(notices.size(), 1u);
