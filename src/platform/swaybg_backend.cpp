@@ -24,7 +24,7 @@ const QString kProgram = QStringLiteral("swaybg");
 
 // Ends the swaybg processes, but only those still carrying that name: a number the system
 // gave to another program in the meantime is left alone.
-void endSwaybg(const std::vector<qint64> &processes, const std::vector<QString> &parts)
+void endSwaybg(const std::vector<qint64> &processes, const QStringList &parts)
 {
     for (const qint64 process : processes) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
@@ -33,6 +33,30 @@ void endSwaybg(const std::vector<qint64> &processes, const std::vector<QString> 
     }
     for (const QString &part : parts)
         QFile::remove(part);
+}
+
+// The swaybg processes showing a part from `folder`, whichever run of the program started them.
+std::vector<qint64> swaybgShowingFrom(const QString &folder)
+{
+    std::vector<qint64> processes;
+    const QByteArray prefix = (folder + QStringLiteral("output-")).toLocal8Bit();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 process = entry.toLongLong(&isNumber);
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        if (!isNumber || !comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != kProgram.toUtf8())
+            continue;
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &argument : commandLine.readAll().split('\0')) {
+            if (argument.startsWith(prefix)) {
+                processes.push_back(process);
+                break;
+            }
+        }
+    }
+    return processes;
 }
 
 bool savePng(const QImage &image, const QString &path)
@@ -115,35 +139,37 @@ bool SwaybgBackend::show(const QImage &canvas)
     if (canvas.isNull() || outputs.empty() || !QDir().mkpath(QString::fromStdString(folder_)))
         return false;
 
+    const QString folder = QString::fromStdString(folder_);
+    const std::vector<qint64> previous = swaybgShowingFrom(folder);
+    QStringList previousParts = QDir(folder).entryList({QStringLiteral("output-*.png")}, QDir::Files);
+    for (QString &part : previousParts)
+        part.prepend(folder);
+
     ++serial_;
-    std::vector<qint64> started;
-    std::vector<QString> parts;
     bool allShown = true;
     int offsetX = 0;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const WaylandOutput &output = outputs[i];
-        const QString path =
-            QString::fromStdString(folder_) + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
-        qint64 process = 0;
+        const QString path = folder + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
         const ToolCommand call = command(output.name, path);
         if (savePng(outputPart(canvas, offsetX, output.size), path)
-            && QProcess::startDetached(program, call.arguments, QString(), &process)) {
-            started.push_back(process);
-            parts.push_back(path);
+            && QProcess::startDetached(program, call.arguments)) {
+            previousParts.removeAll(path);
         } else {
             allShown = false;
         }
         offsetX += output.size.width();
     }
 
-    std::vector<qint64> previous = std::exchange(running_, started);
-    std::vector<QString> previousParts = std::exchange(shownParts_, parts);
+    // An output whose new swaybg did not start keeps showing the previous picture.
+    if (!allShown)
+        return false;
     if (handOverMs_ > 0 && QCoreApplication::instance())
         QTimer::singleShot(handOverMs_, QCoreApplication::instance(),
                            [previous, previousParts] { endSwaybg(previous, previousParts); });
     else
         endSwaybg(previous, previousParts);
-    return allShown;
+    return true;
 }
 
 } // namespace tolvan

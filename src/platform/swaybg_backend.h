@@ -26,7 +26,8 @@ struct WaylandOutput {
 // swaybg per output, each given that output's part of the canvas. The outputs lie side by side
 // in the order of QGuiApplication::screens(), as the composition lays the monitors out; a
 // canvas smaller than that row repeats, as a tiled Windows wallpaper does. The swaybg programs
-// of the previous change are ended only once the new ones had time to show.
+// of the previous change, or of an earlier run (they show a part from the same folder), are
+// ended only once the new ones had time to show.
 class SwaybgBackend : public DesktopWallpaperBackend {
 public:
     using OutputList = std::function<std::vector<WaylandOutput>()>;
@@ -61,8 +62,6 @@ private:
     int handOverMs_;
     bool noticeGiven_ = false;
     int serial_ = 0;
-    std::vector<qint64> running_;
-    std::vector<QString> shownParts_;
 };
 
 } // namespace tolvan

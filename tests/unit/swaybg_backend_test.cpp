@@ -177,6 +177,16 @@ TEST(SwaybgBackendTest, OneSwaybgPerOutputInScreenOrderAndThePreviousOnesEnd)
     EXPECT_FALSE(ended(second[2].first));
     EXPECT_FALSE(ended(second[3].first));
     EXPECT_EQ(QDir(wallpaper).entryList(QDir::Files, QDir::Name), (QStringList{"output-2-1.png", "output-2-2.png"}));
+
+    // The next run of the program ends what the last one left showing.
+    SwaybgBackend nextRun(folder.file("wallpaper/"), [&] { return outputs; }, {}, 0);
+    ASSERT_TRUE(nextRun.apply(bitmap, computeWallpaperValues(bitmap, 0, 0, 0)));
+    const auto third = swaybg.calls(6);
+    ASSERT_EQ(third.size(), 6u);
+    EXPECT_TRUE(endsSoon(second[2].first));
+    EXPECT_TRUE(endsSoon(second[3].first));
+    EXPECT_FALSE(ended(third[4].first));
+    EXPECT_EQ(QDir(wallpaper).entryList(QDir::Files, QDir::Name), (QStringList{"output-1-1.png", "output-1-2.png"}));
 }
 
 } // namespace
