@@ -35,7 +35,10 @@ namespace tolvan {
 // its tray icon.
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
-      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root()))
+      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
+          // Shown after the change that found it, not in the middle of it.
+          QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
+      }))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));
