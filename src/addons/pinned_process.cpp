@@ -1,13 +1,30 @@
 #include "addons/pinned_process.h"
 
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <utility>
 
 namespace tolvan {
 
-PinnedProcess::PinnedProcess(pid_t pid) : pid_(pid), fd_(::pidfd_open(pid, 0)) {}
+namespace {
+
+// Called through syscall(): the C library's header for these lacks C linkage for C++.
+int openPidFd(pid_t pid)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool sendThroughPidFd(int fd, int number)
+{
+    return ::syscall(SYS_pidfd_send_signal, fd, number, nullptr, 0) == 0;
+}
+
+} // namespace
+
+PinnedProcess::PinnedProcess(pid_t pid) : pid_(pid), fd_(openPidFd(pid)) {}
 
 PinnedProcess::~PinnedProcess()
 {
@@ -33,7 +50,7 @@ PinnedProcess &PinnedProcess::operator=(PinnedProcess &&other) noexcept
 
 bool PinnedProcess::signal(int number) const
 {
-    return fd_ >= 0 && ::pidfd_send_signal(fd_, number, nullptr, 0) == 0;
+    return fd_ >= 0 && sendThroughPidFd(fd_, number);
 }
 
 } // namespace tolvan

@@ -6,6 +6,7 @@
 #include "addons/addon_merge.h"
 #include "addons/addon_processes.h"
 #include "addons/addon_terminator.h"
+#include "addons/addon_trash.h"
 #include "core/io_error.h"
 #include "core/text_codec.h"
 #include "ui/addon_list_view.h"
@@ -295,7 +296,7 @@ bool AddonPage::DeleteFolderTree(const std::string &folder)
     const AddonFolders addons = folders();
     if (!addons.realFolder(folder))
         return false;
-    return QFile::moveToTrash(pathText(addons.root() + folder));
+    return moveFolderToTrash(addons.root() + folder);
 }
 
 void AddonPage::applyTexts(const LanguageTexts &t)
