@@ -6,6 +6,7 @@
 #include "ui/addon_list_view.h"
 #include "ui/addon_page.h"
 #include "ui/app_context.h"
+#include "ui/main_window.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -246,6 +247,34 @@ TEST_F(AddonPageTest, ARefusedDeletionIsReportedAndTheFolderReturnsAtTheEnd)
     EXPECT_TRUE(addons.folder.exists("Addon/ClockAddon/ClockAddon"));
     EXPECT_EQ(page.list().rows(), (Rows{{"0", "Weer", "WeatherAddon"}, {"1", "Klok", "ClockAddon"}}));
     EXPECT_EQ(addons.folder.read("Addon.ini"), "0;Weer;WeatherAddon\r\n1;Klok;ClockAddon\r\n");
+}
+
+TEST(AddonWindow, StartUpLoadsTheListInTheChosenLanguageAndEverySaveWritesIt)
+{
+    TemporaryHome home;
+    AddonPrograms addons;
+    const std::string clock = addons.add("ClockAddon");
+    addons.folder.write("Addon.ini", "1;Clock;ClockAddon\r\n");
+    addons.folder.write("English.lng", "[Tab4]\r\nBox1=Add-on list\r\nButton1=Start add-on\r\nLabel3=Made by\r\n");
+    addons.folder.write("config.ini", "[taal]\r\ntaal=English\r\n");
+    TForm1 window(ProgramFolder(addons.folder.path()));
+    window.FormCreate();
+
+    AddonPage *page = window.TabSheet4;
+    EXPECT_TRUE(addons.waitForPid(clock)) << "started with the program";
+    EXPECT_EQ(page->StringGrid4->columnWidth(0), 14);
+    EXPECT_EQ(page->StringGrid4->columnWidth(1), 255);
+    EXPECT_EQ(page->StringGrid4->columnWidth(2), 0);
+    EXPECT_EQ(page->GroupBox15->title(), "Add-on list");
+    EXPECT_EQ(page->Button8->text(), "Start add-on");
+    EXPECT_EQ(page->Label36->text(), "Made by");
+    EXPECT_EQ(page->Button9->text(), "Stop Add-on Handmatig") << "a missing key keeps the Dutch default";
+
+    page->StringGrid4->setCell(AddonColumn::Name, 0);
+    page->StringGrid4->setCell(AddonColumn::Flag, 0);
+    ASSERT_EQ(page->list().cell(0, AddonColumn::Flag), "0");
+    ASSERT_TRUE(window.UpdCollecties());
+    EXPECT_EQ(addons.folder.read("Addon.ini"), "0;Clock;ClockAddon\r\n");
 }
 
 // Captures the addresses the page hands to the desktop.
