@@ -73,8 +73,9 @@ void AddonPage::build()
     GroupBox17 = place(new QGroupBox(QStringLiteral("Info"), this), "GroupBox17", 336, 272, 329, 121);
     buildInfo();
 
-    Button8 = place(new QPushButton(QStringLiteral("Start Add-on Handmatig"), this), "Button8", 8, 336, 129, 25);
-    Button9 = place(new QPushButton(QStringLiteral("Stop Add-on Handmatig"), this), "Button9", 8, 368, 129, 25);
+    // Wider than their 129 pixels of design: the captions must fit in this system's font.
+    Button8 = place(new QPushButton(QStringLiteral("Start Add-on Handmatig"), this), "Button8", 8, 336, 185, 25);
+    Button9 = place(new QPushButton(QStringLiteral("Stop Add-on Handmatig"), this), "Button9", 8, 368, 185, 25);
     Button7 = place(new QPushButton(QStringLiteral("Delete Add-on"), this), "Button7", 200, 336, 129, 25);
     connect(Button8, &QPushButton::clicked, this, &AddonPage::Button8Click);
     connect(Button9, &QPushButton::clicked, this, &AddonPage::Button9Click);
