@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tolvan;
@@ -70,6 +74,55 @@ TEST_F(AddonPageTest, ALineWithoutFolderStartsNothingAndTheStartButtonIgnoresIt)
     page.Button8->click();
     page.Button9->click();
     EXPECT_EQ(page.list().rows(), (Rows{{"1", "Name", ""}}));
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
+    }
+
+private:
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> saved_;
+};
+
+TEST_F(AddonPageTest, AWindowsProgramGoesToTheDesktopsOpenerInTheAddonFolder)
+{
+    // A desktop entry of a temporary home handles Windows programs: it notes what it got.
+    const std::string handler = addons.folder.file("handler.sh");
+    addons.folder.write("handler.sh", "#!/bin/sh\necho \"$@\" > " + addons.folder.file("opened.tmp") + "\npwd >> " +
+                                          addons.folder.file("opened.tmp") + "\nmv " + addons.folder.file("opened.tmp") +
+                                          " " + addons.folder.file("opened") + "\n");
+    ::chmod(handler.c_str(), 0700);
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+    QDir().mkpath(applications);
+    QFile entry(applications + "/tolvan-test-exe.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(("[Desktop Entry]\nType=Application\nName=Exe\nExec=" + handler +
+                 " %f\nMimeType=application/x-ms-dos-executable;\n").c_str());
+    entry.close();
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", qgetenv("HOME") + "/config");
+    environment.set("XDG_CURRENT_DESKTOP", QByteArray());
+    if (!qEnvironmentVariableIsSet("DISPLAY"))
+        environment.set("DISPLAY", ":99"); // xdg-open hands files to applications only with a display
+    ASSERT_EQ(QProcess::execute("xdg-mime", {"default", "tolvan-test-exe.desktop", "application/x-ms-dos-executable"}), 0);
+
+    ::mkdir(addonFolder("Legacy").c_str(), 0700);
+    addons.folder.write("Addon/Legacy/Legacy.exe", "MZ");
+    writeList("1;Legacy;Legacy\r\n");
+    page.LoadAddonList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return addons.folder.exists("opened"); }, 15000));
+    const std::string folder = QDir(QString::fromStdString(addonFolder("Legacy"))).canonicalPath().toStdString();
+    EXPECT_EQ(addons.folder.read("opened"), folder + "/Legacy.exe\n" + folder + "\n");
 }
 
 TEST_F(AddonPageTest, StopEndsTheAddonButNotTheSameNamedProgramOfAnotherFolder)
