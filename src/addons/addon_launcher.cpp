@@ -36,8 +36,9 @@ bool startAddon(const AddonFolders &folders, const std::string &name)
 {
     const auto folder = folders.realFolder(name);
     if (!folder) {
-        reportFailure(name, AddonFolders::isPlainName(name) ? "its folder is missing or lies outside the add-on folder"
-                                                            : "its folder name leaves the add-on folder");
+        reportFailure(name, name.empty()                     ? "the list names no folder"
+                            : AddonFolders::isPlainName(name) ? "its folder is missing or lies outside the add-on folder"
+                                                              : "its folder name leaves the add-on folder");
         return false;
     }
     const std::string program = *folder + "/" + name;
