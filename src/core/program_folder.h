@@ -39,6 +39,7 @@ inline constexpr const char *ImagesFolder = "images/";
 inline constexpr const char *ImportFolder = "import/";
 inline constexpr const char *GraphFolder = "graph/";
 inline constexpr const char *AddonFolder = "Addon/";
+inline constexpr const char *AddonList = "Addon.ini";
 inline constexpr const char *Importer = "importer";
 } // namespace FileName
 

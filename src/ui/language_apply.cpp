@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "core/text_codec.h"
+#include "ui/addon_page.h"
 #include "ui/calendar_page.h"
 #include "ui/collections_page.h"
 #include "wallpaper/calendar_names.h"
@@ -94,6 +95,8 @@ void TForm1::applyLanguageToControls()
         button->setText(text(key));
     c->Label30->setText(labelText(t[Text::Tab3_Label9]));
     c->setWeekdayNames(calendarNames().longWeekdays);
+
+    TabSheet4->applyTexts(t);
 
     TabSheet5->Label26->setText(labelText(t[Text::Info_Info1]));
     TabSheet5->Label5->setText(labelText(t[Text::Info_Info2]));

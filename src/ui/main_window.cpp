@@ -2,6 +2,7 @@
 
 #include "core/tray_hint.h"
 #include "core/text_codec.h"
+#include "ui/addon_page.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "platform/hot_key.h"
@@ -86,8 +87,7 @@ void TForm1::buildWindow()
     TabSheet1 = new CollectionsPage(PageControl1);
     TabSheet2 = new SettingsPage(ctx_.settings, PageControl1);
     TabSheet3 = new CalendarPage(ctx_, PageControl1);
-    TabSheet4 = new QWidget(PageControl1);
-    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    TabSheet4 = new AddonPage(ctx_, PageControl1);
     TabSheet5 = new InfoPage(PageControl1);
     PageControl1->addTab(TabSheet1, QStringLiteral("Collecties"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Instellingen"));

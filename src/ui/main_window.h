@@ -20,6 +20,7 @@ class QTabWidget;
 
 namespace tolvan {
 
+class AddonPage;
 class CollectionsPage;
 class CalendarPage;
 class InfoPage;
@@ -117,7 +118,7 @@ public:
     CollectionsPage *TabSheet1 = nullptr;
     SettingsPage *TabSheet2 = nullptr;
     CalendarPage *TabSheet3 = nullptr;
-    QWidget *TabSheet4 = nullptr;
+    AddonPage *TabSheet4 = nullptr;
     InfoPage *TabSheet5 = nullptr;
     QPushButton *Button4 = nullptr; // site
     QPushButton *Button6 = nullptr; // mail

@@ -12,6 +12,8 @@
 #include "platform/hot_key.h"
 #include "platform/monitors.h"
 #include "schedule/load_graph.h"
+#include "ui/addon_page.h"
+#include "ui/addon_list_view.h"
 #include "ui/calendar_page.h"
 #include "ui/collection_list.h"
 #include "ui/collections_page.h"
@@ -166,6 +168,11 @@ void TForm1::FormCreate()
 
     runStep([&] { ctx_.StringGrid3.Imagelist(ctx_.images); });
 
+    runStep([&] {
+        TabSheet4->StringGrid4->setColumnWidths({14, 255, 0});
+        TabSheet4->LoadAddonList();
+    });
+
     runStep([&] { StartupSettings::readNextMoment(config, ctx_.settings); });
 
     runStep([&] { scheduleAtStartUp(); });
@@ -215,6 +222,7 @@ bool TForm1::UpdCollecties()
             window = WindowGeometry{geometry().top(), geometry().left(), width(), height()};
         writeAllSettings(config, ctx_.settings, window);
         config.save(configPath);
+        TabSheet4->SaveAddonList();
         return true;
     } catch (const std::exception &error) {
         showMessage(this, displayText(error.what()));

@@ -81,7 +81,7 @@ void collect(QWidget *top, const QString &prefix, Texts &texts, const QWidget *s
             texts[prefix + pathOf(action, top) + ":action"] = action->text();
 }
 
-// Every text of the window on each tab (except the add-on page, built elsewhere) and of the
+// Every text of the window on each tab and of the
 // own-collection dialog in each mode, in `language`.
 Texts shownTexts(const std::string &language)
 {
@@ -97,7 +97,7 @@ Texts shownTexts(const std::string &language)
     EXPECT_LE(window.minimumSizeHint().width(), 700) << language;
     for (int tab = 0; tab < window.PageControl1->count(); ++tab) {
         window.PageControl1->setCurrentIndex(tab);
-        collect(&window, QString(), texts, window.TabSheet4);
+        collect(&window, QString(), texts);
     }
     TForm2 dialog(window, &window);
     for (const OwnCollectionMode mode : {OwnCollectionMode::Nieuw, OwnCollectionMode::NieuwMap, OwnCollectionMode::Edit,

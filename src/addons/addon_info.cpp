@@ -1,0 +1,29 @@
+#include "addons/addon_info.h"
+
+#include "core/ini_file.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace tolvan {
+
+AddonDescription readAddonDescription(const std::string &folder)
+{
+    IniFile ini;
+    try {
+        ini = IniFile::load(folder + "/config.ini");
+    } catch (const std::exception &) {
+        return {};
+    }
+    const auto key = [&ini](const char *name) { return ini.readString("info", name, ""); };
+    return {key("name"), key("version"), key("by"), key("url"), key("mail")};
+}
+
+std::string listedAddonName(const AddonDescription &description)
+{
+    std::string name = description.name.empty() ? std::string("1") : description.name;
+    std::replace(name.begin(), name.end(), ';', ',');
+    return name;
+}
+
+} // namespace tolvan

@@ -1,0 +1,62 @@
+#include "addons/addon_launcher.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvan {
+
+namespace {
+
+bool isExecutableFile(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool isFile(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void reportFailure(const std::string &name, const char *reason)
+{
+    std::cerr << "Tolvan: add-on \"" << name << "\" was not started: " << reason << std::endl;
+}
+
+} // namespace
+
+bool startAddon(const AddonFolders &folders, const std::string &name)
+{
+    const auto folder = folders.realFolder(name);
+    if (!folder) {
+        reportFailure(name, name.empty()                     ? "the list names no folder"
+                            : AddonFolders::isPlainName(name) ? "its folder is missing or lies outside the add-on folder"
+                                                              : "its folder name leaves the add-on folder");
+        return false;
+    }
+    const std::string program = *folder + "/" + name;
+    const auto path = [](const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); };
+    const QString workingFolder = path(*folder);
+    bool started = false;
+    if (isExecutableFile(program))
+        started = QProcess::startDetached(path(program), {}, workingFolder);
+    else if (isFile(program + ".exe"))
+        started = QProcess::startDetached(QStringLiteral("xdg-open"), {path(program + ".exe")},
+                                          workingFolder);
+    else {
+        reportFailure(name, "no executable program of that name in its folder");
+        return false;
+    }
+    if (!started)
+        reportFailure(name, "the program could not be run");
+    return started;
+}
+
+} // namespace tolvan
