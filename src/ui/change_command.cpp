@@ -85,7 +85,7 @@ bool TForm1::showThumb(const std::string &imageId, const std::optional<Bitmap> &
     // Narrower than high: 102 pixels high; else 128 pixels wide.
     const int width = picture->width() < picture->height() ? picture->width() * 102 / picture->height() : 128;
     const int height = picture->width() < picture->height() ? 102 : picture->height() * 128 / picture->width();
-    Bitmap thumbnail(width, height);
+    Bitmap thumbnail = Bitmap::forOverwrite(width, height);
     SmoothResize(*picture, thumbnail);
     TabSheet1->showPreview(toPixmap(thumbnail));
     return true;

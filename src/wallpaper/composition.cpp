@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace tolvan {
 
@@ -14,13 +15,14 @@ namespace {
 bool hasArea(const Size &size) { return size.width > 0 && size.height > 0; }
 
 // Resizes `picture` as the plan says and copies the plan's rectangles onto the canvas.
-void applyPlan(const PlacementPlan &plan, const Bitmap &picture, Bitmap &canvas, const Resizer &resize)
+void applyPlan(const PlacementPlan &plan, const Bitmap &picture, Bitmap &canvas, Bitmap &resized,
+               const Resizer &resize)
 {
     if (!hasArea(plan.resized))
         return;
     if (static_cast<long long>(plan.resized.width) * plan.resized.height > kMaxResizedPixels)
         return;
-    Bitmap resized(plan.resized.width, plan.resized.height);
+    resized.resizeForOverwrite(plan.resized.width, plan.resized.height);
     resize(picture, resized);
     copyRect(resized, plan.source, canvas, plan.target);
     if (plan.duplicate)
@@ -67,10 +69,21 @@ std::optional<SecondPicture> findSecondPicture(const std::vector<std::string> &r
 Bitmap composeWallpaper(const CompositionInput &input, const Bitmap &picture, const PictureLoader &loadSecond,
                         const Resizer &resize)
 {
+    CompositionBuffers buffers;
+    composeWallpaperInto(buffers, input, picture, loadSecond, resize);
+    return std::move(buffers.canvas);
+}
+
+void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &input, const Bitmap &picture,
+                          const PictureLoader &loadSecond, const Resizer &resize)
+{
+    Bitmap &canvas = buffers.canvas;
     const Size size = canvasSize(input.monitors);
-    if (!hasArea(size) || !hasArea(input.monitors[0]))
-        return {};
-    Bitmap canvas(size.width, size.height);
+    if (!hasArea(size) || !hasArea(input.monitors[0])) {
+        canvas.resizeForOverwrite(0, 0);
+        return;
+    }
+    canvas.resizeForOverwrite(size.width, size.height);
     canvas.fill(kWallpaperBackground.red, kWallpaperBackground.green, kWallpaperBackground.blue);
 
     const Size first = input.monitors[0];
@@ -83,26 +96,25 @@ Bitmap composeWallpaper(const CompositionInput &input, const Bitmap &picture, co
             placeTiles(picture, canvas);
         } else if (sizeClass == SizeClass::Panorama && twoMonitors) {
             applyPlan(planPanorama(picture.width(), picture.height(), size.width, size.height), picture, canvas,
-                      resize);
+                      buffers.resized, resize);
         } else {
             const bool duplicate = twoMonitors && input.sameOnBothScreens;
             applyPlan(planOnMonitor(input.placement, picture.width(), picture.height(), first.width, first.height, 0,
                                     duplicate ? std::optional<int>(second.width) : std::nullopt),
-                      picture, canvas, resize);
+                      picture, canvas, buffers.resized, resize);
 
             if (sizeClass == SizeClass::Normal && twoMonitors && !input.sameOnBothScreens &&
                 hasArea(second)) {
                 if (const auto other = findSecondPicture(input.rotation, input.currentId, loadSecond))
                     applyPlan(planOnMonitor(input.placement, other->picture.width(), other->picture.height(),
                                             second.width, second.height, first.width),
-                              other->picture, canvas, resize);
+                              other->picture, canvas, buffers.resized, resize);
             }
         }
     }
 
     if (input.calendar.show)
         drawCalendar(canvas, first.width, input.today, input.calendar);
-    return canvas;
 }
 
 } // namespace tolvan

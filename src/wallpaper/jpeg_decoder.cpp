@@ -177,7 +177,7 @@ Bitmap decodeJpeg(const std::uint8_t *data, std::size_t size, const std::string 
         throwInvalidPicture(name, "de kleurruimte van de JPEG-afbeelding wordt niet ondersteund");
     }
 
-    Bitmap out(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+    Bitmap out = Bitmap::forOverwrite(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
     if (!readPixels(cinfo, errors, out))
         fail();
     return out;
