@@ -1,0 +1,72 @@
+#include "core/folder_index.h"
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace tolvan {
+
+namespace {
+
+std::string foldedCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// A regular file, or a link to one; the listing's type spares the look-up for plain entries.
+bool isRegularEntry(const std::string &folder, const dirent &entry)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info {};
+    return ::stat((folder + "/" + entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+FolderIndex::FolderIndex(const std::string &folder)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isRegularEntry(folder, *entry))
+            entries_.push_back({foldedCase(entry->d_name), entry->d_name});
+    }
+    ::closedir(dir);
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry &a, const Entry &b) { return a.folded < b.folded; });
+}
+
+std::optional<std::string> FolderIndex::find(const std::string &name) const
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return std::nullopt;
+    const std::string folded = foldedCase(name);
+    const auto first = std::lower_bound(entries_.begin(), entries_.end(), folded,
+                                        [](const Entry &entry, const std::string &key) { return entry.folded < key; });
+    auto last = first;
+    while (last != entries_.end() && last->folded == folded) {
+        if (last->name == name)
+            return name;
+        ++last;
+    }
+    if (first == last)
+        return std::nullopt;
+    return first->name;
+}
+
+bool FolderIndexCache::exists(const std::string &folder, const std::string &name)
+{
+    auto index = indexes_.find(folder);
+    if (index == indexes_.end())
+        index = indexes_.emplace(folder, FolderIndex(folder)).first;
+    return index->second.find(name).has_value();
+}
+
+} // namespace tolvan

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tolvan {
+
+// The regular files of one folder, listed once, to answer many findFileIgnoringCase()
+// questions about that folder without listing it again for each.
+class FolderIndex {
+public:
+    // Lists `folder` (a missing or unreadable folder gives an empty index).
+    explicit FolderIndex(const std::string &folder);
+
+    // What findFileIgnoringCase(folder + "/" + name) would find, as the entry's real name:
+    // the exact name when it is a regular file, else the first entry in listing order whose
+    // name equals `name` ignoring ASCII case.
+    std::optional<std::string> find(const std::string &name) const;
+
+private:
+    struct Entry {
+        std::string folded; // the name in ASCII lower case
+        std::string name;   // the real name
+    };
+    // The regular files, sorted by folded name; equal folded names keep their listing order.
+    std::vector<Entry> entries_;
+};
+
+// Finds `folder/name` ignoring case, listing each folder only once however often it is asked.
+class FolderIndexCache {
+public:
+    bool exists(const std::string &folder, const std::string &name);
+
+private:
+    std::unordered_map<std::string, FolderIndex> indexes_;
+};
+
+} // namespace tolvan
