@@ -22,6 +22,21 @@ namespace tolvan {
 
 void TForm1::Button1Click()
 {
+    // A change asked for while one is under way (hot key, timer) is made once, right after it.
+    if (changeRunning_) {
+        changePending_ = true;
+        return;
+    }
+    changeRunning_ = true;
+    do {
+        changePending_ = false;
+        changeToNextPicture();
+    } while (changePending_);
+    changeRunning_ = false;
+}
+
+void TForm1::changeToNextPicture()
+{
     SelectionInput input;
     input.loadLabel = TabSheet2->Label24->text().toStdString();
     input.loadLimit = ctx_.settings.cpuLimit;

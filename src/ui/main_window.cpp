@@ -11,6 +11,8 @@
 #include "platform/set_wallpaper_ext.h"
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
+#include "ui/off_thread_runner.h"
+#include "wallpaper/composition.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
 #include "ui/tray_menu.h"
@@ -31,7 +33,8 @@ namespace tolvan {
 // its tray icon.
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
-      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root()))
+      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root())),
+      changeThread_(new OffThreadRunner(this)), compositionBuffers_(std::make_unique<CompositionBuffers>())
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));

@@ -1,0 +1,72 @@
+#include "ui/off_thread_runner.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+using namespace tolvan;
+
+namespace {
+
+// Waits (at most ten seconds, so that a runner that blocks its caller fails instead of hanging)
+// until `flag` is set.
+bool waitFor(const std::atomic<bool> &flag)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!flag && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+} // namespace
+
+// The work runs on another thread while the caller's events (here a timer) go on.
+TEST(OffThreadRunner, WorksOnAnotherThreadWhileTheCallerHandlesEvents)
+{
+    OffThreadRunner runner;
+    std::atomic<bool> timerFired = false;
+    bool sawTimer = false;
+    std::thread::id workerThread;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    runner.run([&] {
+        workerThread = std::this_thread::get_id();
+        sawTimer = waitFor(timerFired);
+    });
+    EXPECT_NE(workerThread, std::this_thread::get_id());
+    EXPECT_TRUE(sawTimer) << "the caller's events waited for the work";
+    EXPECT_FALSE(runner.busy());
+}
+
+TEST(OffThreadRunner, RethrowsWhatTheWorkThrew)
+{
+    OffThreadRunner runner;
+    EXPECT_THROW(runner.run([] { throw std::runtime_error("kapot"); }), std::runtime_error);
+    bool ran = false;
+    runner.run([&] { ran = true; });
+    EXPECT_TRUE(ran) << "a failed job leaves the runner usable";
+}
+
+// A job asked for from an event handled during a run starts only when that run's work ended.
+TEST(OffThreadRunner, AJobAskedForMeanwhileWaitsForTheRunningWork)
+{
+    OffThreadRunner runner;
+    std::atomic<bool> nestedAsked = false;
+    std::atomic<bool> firstEnded = false;
+    bool overlapped = true;
+    QTimer::singleShot(0, [&] {
+        nestedAsked = true;
+        runner.run([&] { overlapped = !firstEnded; });
+    });
+    runner.run([&] {
+        waitFor(nestedAsked);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        firstEnded = true;
+    });
+    EXPECT_TRUE(nestedAsked);
+    EXPECT_FALSE(overlapped);
+}
