@@ -85,7 +85,7 @@ printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\
     "${ids[0]}" >"$app/config.ini"
 
 # Every change of _XROOTPMAP_ID, one line each, counted by the spy.
-xprop -root -spy _XROOTPMAP_ID >"$work/spy" 2>/dev/null &
+stdbuf -oL xprop -root -spy _XROOTPMAP_ID >"$work/spy" 2>/dev/null &
 spy_pid=$!
 changes_seen() { wc -l <"$work/spy"; }
 wait_for 10 test -s "$work/spy" || fail "xprop -spy gave nothing"

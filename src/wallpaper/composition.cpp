@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace tolvan {
@@ -22,6 +23,22 @@ void applyPlan(const PlacementPlan &plan, const Bitmap &picture, Bitmap &canvas,
         return;
     if (static_cast<long long>(plan.resized.width) * plan.resized.height > kMaxResizedPixels)
         return;
+    // The usual single placement: only the rows that reach the canvas are resized, straight
+    // onto it, so the picture never exists whole at its placed size.
+    const auto *function = resize.target<void (*)(const Bitmap &, Bitmap &)>();
+    const bool oneToOne = plan.source.width() == plan.target.width() && plan.source.height() == plan.target.height();
+    if (function && *function == SmoothResize && !plan.duplicate && oneToOne) {
+        const ClippedCopy copy = clipOneToOne(plan.resized, plan.source, {canvas.width(), canvas.height()}, plan.target);
+        if (copy.isEmpty())
+            return;
+        const std::size_t offset = static_cast<std::size_t>(copy.left) * 3;
+        const std::size_t bytes = static_cast<std::size_t>(copy.right - copy.left) * 3;
+        SmoothResizeRows(picture, plan.resized, copy.top, copy.bottom, [&](int y, const std::uint8_t *row) {
+            std::memcpy(canvas.row(y + copy.dy) + static_cast<std::size_t>(copy.left + copy.dx) * 3, row + offset,
+                        bytes);
+        });
+        return;
+    }
     resized.resizeForOverwrite(plan.resized.width, plan.resized.height);
     resize(picture, resized);
     copyRect(resized, plan.source, canvas, plan.target);
