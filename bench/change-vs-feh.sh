@@ -6,7 +6,8 @@
 # A private X server with one 3840 x 2160 monitor; two 6000 x 4000 camera-like JPEGs
 # (4:2:0, quality 90). Each round, interleaved:
 #   - Tolvan ("Overlappend", sequential order): the hot key Ctrl+Shift+A is pressed (xdotool)
-#     and the time runs until the root window's _XROOTPMAP_ID changes;
+#     and the time runs until the root window's _XROOTPMAP_ID names another pixmap (polled
+#     with xprop, a few milliseconds a look);
 #   - feh --bg-fill on the next file, timed the same way;
 #   - djpeg of the same file to /dev/null (the decode alone).
 # Prints the median of CHANGE_ROUNDS (8) rounds of each, the ratios, and the program's peak
@@ -35,7 +36,6 @@ fi
 work=$(mktemp -d)
 xvfb_pid=""
 tolvan_pid=""
-spy_pid=""
 stop_pid() { # pid
     [[ -n $1 ]] || return 0
     kill "$1" 2>/dev/null || true
@@ -43,7 +43,6 @@ stop_pid() { # pid
     kill -9 "$1" 2>/dev/null || true
 }
 cleanup() {
-    stop_pid "$spy_pid"
     stop_pid "$tolvan_pid"
     stop_pid "$xvfb_pid"
     rm -rf "$work"
@@ -84,21 +83,12 @@ printf '%s' "$rows" >"$app/images.ini"
 printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
     "${ids[0]}" >"$app/config.ini"
 
-# Every change of _XROOTPMAP_ID, one line each, counted by the spy.
-stdbuf -oL xprop -root -spy _XROOTPMAP_ID >"$work/spy" 2>/dev/null &
-spy_pid=$!
-changes_seen() { wc -l <"$work/spy"; }
-wait_for 10 test -s "$work/spy" || fail "xprop -spy gave nothing"
+# The root property names a new pixmap at every change.
+root_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null || true; }
 
 # Milliseconds from the command to the next change of the root property.
-timed_change() { # command...
-    local before start
-    before=$(changes_seen)
-    start=$(now_ns)
-    "$@"
-    wait_for 30 test "$(changes_seen)" -gt "$before" || return 1
-    echo $((($(now_ns) - start) / 1000000))
-}
+pixmap_differs() { [[ $(root_pixmap) != "$1" ]]; }
+timed_change() { timed_within 30 "$@"; }
 
 (cd "$app" && exec ./Tolvan >"$work/tolvan.log" 2>&1) &
 tolvan_pid=$!
@@ -106,11 +96,21 @@ wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log
 sleep 2
 idle_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$tolvan_pid/status")
 
-# The load gate may skip a change on a busy machine: press again until one is made.
+# The load gate skips a change while the processor load reads 100 %: on a busy machine press
+# again (every 3 s, for up to CHANGE_PATIENCE s); the time counts from the press that worked.
+timed_within() { # seconds command...
+    local before start seconds=$1
+    shift
+    before=$(root_pixmap)
+    start=$(now_ns)
+    "$@"
+    wait_for "$seconds" pixmap_differs "$before" || return 1
+    echo $((($(now_ns) - start) / 1000000))
+}
 tolvan_change() {
-    local tries
-    for tries in 1 2 3 4 5; do
-        if ms=$(timed_change xdotool key ctrl+shift+a); then echo "$ms"; return 0; fi
+    local deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
+    while ((SECONDS < deadline)); do
+        timed_within 3 xdotool key ctrl+shift+a && return 0
     done
     return 1
 }

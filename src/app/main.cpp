@@ -1,4 +1,6 @@
 #include "core/program_folder.h"
+#include "platform/instance_hand_over.h"
+#include "platform/instance_lock.h"
 #include "ui/main_window.h"
 #include "ui/notification_popup.h"
 #include "ui/own_collection_dialog.h"
@@ -19,10 +21,20 @@ int main(int argc, char *argv[])
     // The program lives in the tray: hiding its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    tolvan::TForm1 mainWindow(tolvan::ProgramFolder::ofRunningExecutable());
+    // One running program per program folder: a second start brings the first one forward
+    // and ends before it reads or writes anything of the folder.
+    const tolvan::ProgramFolder folder = tolvan::ProgramFolder::ofRunningExecutable();
+    tolvan::InstanceLock instance(folder.root());
+    if (!instance.tryTake()) {
+        tolvan::handOverToRunningInstance(instance);
+        return 0;
+    }
+
+    tolvan::TForm1 mainWindow(folder);
     mainWindow.FormCreate();
     tolvan::TForm2 ownCollectionDialog(mainWindow, &mainWindow);
     mainWindow.useOwnCollectionDialog(&ownCollectionDialog);
     tolvan::TForm3 notificationPopup(nullptr);
+    mainWindow.useNotificationPopup(&notificationPopup);
     return QApplication::exec();
 }

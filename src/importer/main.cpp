@@ -1,6 +1,6 @@
-// importer: hands an image package over to the running main programs. It copies the
+// importer: hands an image package over to the running main program. It copies the
 // package into the "import" folder beside its own executable under a short name, then asks
-// every running main program of this user to import it and waits until each has done so.
+// the running main program of that folder to import it and waits until it has done so.
 // It reports nothing and always ends with exit code 0.
 
 #include "package_copy.h"
@@ -26,11 +26,10 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::string joined = tolvan::joinArguments(argc, argv);
-    if (!joined.empty()) {
-        const std::string folder = tolvan::ownFolder();
-        if (!folder.empty())
-            tolvan::copyPackage(joined, folder + "import/", tolvan::packageCopyName(joined));
-    }
-    tolvan::sendUpdateToAll(static_cast<long long>(getpid()), ImportRequest, WaitSecondsPerReceiver);
+    const std::string folder = tolvan::ownFolder();
+    if (!joined.empty() && !folder.empty())
+        tolvan::copyPackage(joined, folder + "import/", tolvan::packageCopyName(joined));
+    // Only the main program of this program folder imports from its "import" folder.
+    tolvan::sendUpdateToAll(folder, static_cast<long long>(getpid()), ImportRequest, WaitSecondsPerReceiver);
     return 0;
 }

@@ -40,7 +40,46 @@ bool isPrivateFolder(const std::string &folder)
            && (info.st_mode & 077) == 0;
 }
 
-std::vector<std::string> socketsIn(const std::string &folder)
+// The program folder's name in the runtime folder: the 64-bit FNV-1a hash of its canonical
+// path (ending in "/") as 16 lower-case hexadecimal digits.
+std::string folderKey(const std::string &programFolder)
+{
+    char *canonical = ::realpath(programFolder.c_str(), nullptr);
+    if (!canonical)
+        return {};
+    std::string path = canonical;
+    std::free(canonical);
+    if (path.back() != '/')
+        path += '/';
+    unsigned long long hash = 14695981039346656037ULL;
+    for (const unsigned char byte : path)
+        hash = (hash ^ byte) * 1099511628211ULL;
+    static const char digits[] = "0123456789abcdef";
+    std::string key(16, '0');
+    for (int position = 15; position >= 0; --position, hash >>= 4)
+        key[static_cast<std::size_t>(position)] = digits[hash & 15];
+    return key;
+}
+
+bool allDigits(const std::string &text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "<pid>-<key>.sock" of a main program of this program folder, or "<pid>.sock" of one that
+// predates the key and could be of any folder.
+bool isReceiverName(const std::string &name, const std::string &key)
+{
+    if (!name.ends_with(".sock"))
+        return false;
+    const std::string stem = name.substr(0, name.size() - 5);
+    const std::size_t dash = stem.find('-');
+    if (dash == std::string::npos)
+        return allDigits(stem);
+    return !key.empty() && allDigits(stem.substr(0, dash)) && stem.substr(dash + 1) == key;
+}
+
+std::vector<std::string> socketsIn(const std::string &folder, const std::string &key)
 {
     std::vector<std::string> sockets;
     DIR *directory = ::opendir(folder.c_str());
@@ -48,7 +87,7 @@ std::vector<std::string> socketsIn(const std::string &folder)
         return sockets;
     while (const dirent *entry = ::readdir(directory)) {
         const std::string name = entry->d_name;
-        if (name.size() <= 5 || name[0] == '.' || !name.ends_with(".sock"))
+        if (!isReceiverName(name, key))
             continue;
         struct stat info {};
         const std::string path = folder + name;
@@ -136,13 +175,13 @@ void deliver(const std::string &path, const std::string &frame, int waitSeconds)
 
 } // namespace
 
-void sendUpdateToAll(long long wParam, long long lParam, int waitSeconds)
+void sendUpdateToAll(const std::string &programFolder, long long wParam, long long lParam, int waitSeconds)
 {
     const std::string folder = runtimeFolder();
     if (!isPrivateFolder(folder))
         return;
     const std::string frame = "Tolvan update " + std::to_string(wParam) + " " + std::to_string(lParam) + "\n";
-    for (const std::string &path : socketsIn(folder))
+    for (const std::string &path : socketsIn(folder, folderKey(programFolder)))
         deliver(path, frame, waitSeconds);
 }
 

@@ -14,7 +14,18 @@ std::string updateMessageFolderPath();
 // reason in *error when it is not; the folder is then not used.
 bool prepareUpdateMessageFolder(const std::string &folder, std::string *error);
 
-// The socket of the process with this id inside the folder: "<folder><pid>.sock".
-std::string updateMessageSocketPath(const std::string &folder, long long pid);
+// The socket of the process with this id inside the folder: "<folder><pid>-<folderKey>.sock",
+// or "<folder><pid>.sock" without a key.
+std::string updateMessageSocketPath(const std::string &folder, long long pid, const std::string &folderKey = {});
+
+// The name a program folder goes by in the runtime folder: 16 lower-case hexadecimal digits of
+// the 64-bit FNV-1a hash of its canonical path, ending in "/". Empty when the folder does not
+// exist.
+std::string programFolderKey(const std::string &programFolder);
+
+// Removes every socket "<pid>-<folderKey>.sock" of the folder whose process id is not ownPid.
+// Only the holder of the folder's instance lock may do this: the others are left over from
+// instances that ended without removing them.
+void removeLeftOverSockets(const std::string &folder, const std::string &folderKey, long long ownPid);
 
 } // namespace tolvan

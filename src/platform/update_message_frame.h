@@ -12,11 +12,14 @@ namespace tolvan {
 // local socket: the text line "Tolvan update <wParam> <lParam>\n" (docs/message-protocol.md).
 struct UpdateMessage {
     std::int64_t wParam = 0; // the sender's id (its process id)
-    std::int64_t lParam = 0; // 999 asks for an import; receivers ignore other values
+    std::int64_t lParam = 0; // 999 asks for an import, 1000 for the window; others are ignored
     bool operator==(const UpdateMessage &) const = default;
 };
 
 inline constexpr std::int64_t UpdateMessageImportRequest = 999;
+// Sent by a second start of the main program for the same program folder: show the window
+// on its first page and come to the front.
+inline constexpr std::int64_t UpdateMessageShowRequest = 1000;
 // Longest frame a receiver accepts, the line feed included.
 inline constexpr std::size_t UpdateMessageMaxFrame = 64;
 // What the receiver writes back once its handling has finished.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,8 +16,9 @@
 
 namespace tolvan {
 
-UpdateMessageServer::UpdateMessageServer(QObject *parent)
+UpdateMessageServer::UpdateMessageServer(std::string folderKey, QObject *parent)
     : QObject(parent)
+    , folderKey_(std::move(folderKey))
 {
 }
 
@@ -53,7 +55,7 @@ bool UpdateMessageServer::listen()
         fail(reason);
         return false;
     }
-    const std::string path = updateMessageSocketPath(folder, ownId());
+    const std::string path = updateMessageSocketPath(folder, ownId(), folderKey_);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {

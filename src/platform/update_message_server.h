@@ -16,7 +16,7 @@ namespace tolvan {
 class UpdateMessageConnection;
 
 // The main program's end of the "Tolvan update" message: a Unix-domain socket
-// "<pid>.sock" in the private runtime folder (see docs/message-protocol.md). Senders of
+// "<pid>-<folderKey>.sock" in the private runtime folder (see docs/message-protocol.md). Senders of
 // another user are refused. Each valid request is handed to updateMessage() and answered
 // "done" only after every connected slot has returned, so that the sender waits for the
 // whole handling. Requests are handled one at a time, in order of arrival, also when a
@@ -25,7 +25,9 @@ class UpdateMessageConnection;
 class UpdateMessageServer : public QObject {
     Q_OBJECT
 public:
-    explicit UpdateMessageServer(QObject *parent = nullptr);
+    // folderKey names the program folder (programFolderKey()); without one the socket is
+    // "<pid>.sock", which every importer reaches.
+    explicit UpdateMessageServer(std::string folderKey = {}, QObject *parent = nullptr);
     // Stops listening and removes the socket file.
     ~UpdateMessageServer() override;
     UpdateMessageServer(const UpdateMessageServer &) = delete;
@@ -41,7 +43,8 @@ public:
     static qint64 ownId();
 
 signals:
-    // A request from another sender; the receiver acts on lParam 999 only.
+    // A request from another sender; the receiver acts on lParam 999 (import) and 1000
+    // (show the window) only.
     void updateMessage(qint64 wParam, qint64 lParam);
 
 private:
@@ -55,6 +58,7 @@ private:
     void dispatch();
     void fail(const std::string &reason);
 
+    std::string folderKey_;
     int descriptor_ = -1;
     std::string path_;
     QString error_;

@@ -6,11 +6,13 @@
 #include "ui/confirm_dialog.h"
 #include "platform/hot_key.h"
 #include "platform/monitor_watcher.h"
+#include "platform/update_message_folder.h"
 #include "platform/update_message_server.h"
 #include "platform/monitors.h"
 #include "platform/set_wallpaper_ext.h"
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
+#include "ui/monitor_recompose.h"
 #include "ui/off_thread_runner.h"
 #include "wallpaper/composition.h"
 #include "ui/settings_page.h"
@@ -42,9 +44,10 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     connectCollectionsPage();
     buildTray();
     buildSchedule();
+    buildOnlineCheck();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
     // importer's wait ends only when the import is done.
-    updateServer_ = new UpdateMessageServer(this);
+    updateServer_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);
     updateServer_->listen();
     connect(updateServer_, &UpdateMessageServer::updateMessage, this, &TForm1::WMMYMessage, Qt::DirectConnection);
 }
@@ -101,9 +104,12 @@ void TForm1::buildWindow()
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(TabSheet2, &SettingsPage::Presentatie, this, &TForm1::Presentatie);
-    // Monitors come and go while the program runs: the dual-screen choice follows.
-    connect(new MonitorWatcher(this), &MonitorWatcher::monitorsChanged, this,
+    // Monitors come and go while the program runs: the dual-screen choice follows, and the
+    // wallpaper once the monitors have settled.
+    auto *monitors = new MonitorWatcher(this);
+    connect(monitors, &MonitorWatcher::monitorsChanged, this,
             [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
+    new MonitorRecompose(monitors, [this] { recomposeCurrentPicture(); }, this);
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) // (the "Collecties" tab does the same in TabSheet1Show)
@@ -203,7 +209,11 @@ void TForm1::FormDestroy()
 
 void TForm1::WMMYMessage(qint64, qint64 lParam)
 {
-    if (lParam != 999)
+    if (lParam == UpdateMessageShowRequest) { // a second start of the program on this folder
+        showOnTab(0);
+        return;
+    }
+    if (lParam != UpdateMessageImportRequest)
         return;
     Button3Click();
     if (ctx_.settings.popup)

@@ -26,6 +26,9 @@ class InfoPage;
 class SettingsPage;
 class TitleBar;
 class TForm2;
+class TForm3;
+class PopupSlide;
+class UpdateCheck;
 class TrayMenu;
 class HotKey;
 class UpdateMessageServer;
@@ -65,7 +68,8 @@ public:
     void Button3Click();
     // Makes package files open with the importer (per user).
     void Button2Click();
-    // The "Tolvan update" message: lParam 999 imports the waiting packages.
+    // The "Tolvan update" message: lParam 999 imports the waiting packages, 1000 shows the
+    // window on "Collecties".
     void WMMYMessage(qint64 wParam, qint64 lParam);
     // Shows how the chosen placement looks on a screen of the first monitor's shape.
     void Presentatie();
@@ -104,6 +108,8 @@ public:
     // Hands the window its own-collection dialog; the collection list follows what
     // the dialog's saves change each time it closes.
     void useOwnCollectionDialog(TForm2 *dialog);
+    // Hands the window the notification pop-up that the online check fills and slides.
+    void useNotificationPopup(TForm3 *popup);
 
     // Tooltip of the tray icon: "Tolvan <version> - Vorne-Software", a line feed, the title.
     void setTrayHint(const std::string &title);
@@ -141,6 +147,9 @@ protected:
 private:
     void buildWindow();
     void buildSchedule();
+    void buildOnlineCheck();
+    // End of start-up: the online check 20 seconds from now when it is due.
+    void armOnlineCheck();
     std::optional<Bitmap> loadPicture(const std::string &imageId);
     void changeToNextPicture();
     bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
@@ -152,6 +161,9 @@ private:
     void Timer2Timer();
     void Edit7Change();
     void scheduleAtStartUp();
+    // Composes the current picture again (for the monitors as they are now) without choosing
+    // another; nothing before the first change.
+    void recomposeCurrentPicture();
     void buildTray();
     void showOnTab(int index);
     void FormDestroy();
@@ -181,6 +193,8 @@ private:
     UpdateMessageServer *updateServer_ = nullptr;
     HotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
+    UpdateCheck *updateCheck_ = nullptr; // BitBtn2Click and Timer3
+    PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
     bool exiting_ = false;
 };
 

@@ -65,10 +65,15 @@ void TForm1::scheduleAtStartUp()
         reportArming(static_cast<int>(schedule_->armAfterStartUpChange(ctx_.settings.unit, frequencyText())));
         return;
     }
+    recomposeCurrentPicture();
+    schedule_->countRemainder(plan);
+}
+
+void TForm1::recomposeCurrentPicture()
+{
     // Before the first change there is no current picture to show again.
     if (!ctx_.settings.Edit5.empty())
         WisselWall(ctx_.settings.Edit5, ctx_.currentTitle);
-    schedule_->countRemainder(plan);
 }
 
 } // namespace tolvan

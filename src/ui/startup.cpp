@@ -197,6 +197,8 @@ void TForm1::FormCreate()
         TabSheet1->StringGrid1->setCell(CollectionColumn::Name, 0);
         StringGrid1Click();
     });
+
+    runStep([&] { armOnlineCheck(); });
 }
 
 bool TForm1::UpdCollecties()

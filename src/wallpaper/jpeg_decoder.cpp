@@ -1,7 +1,10 @@
 #include "wallpaper/jpeg_decoder.h"
 
+#include "wallpaper/exif_orientation.h"
 #include "wallpaper/picture_failure.h"
+#include "wallpaper/upright_rows.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -71,8 +74,19 @@ bool readHeader(jpeg_decompress_struct &cinfo, JpegErrors &errors, const std::ui
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     return true;
+}
+
+// The orientation of the first Exif APP1 segment; 1 without one.
+int orientationOf(const jpeg_decompress_struct &cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && isExifSegment(marker->data, marker->data_length))
+            return exifOrientation(marker->data, marker->data_length);
+    }
+    return 1;
 }
 
 // Adobe writers store CMYK inverted (255 = no ink); other writers store plain ink values.
@@ -92,36 +106,38 @@ void cmykRowToBgr(const JSAMPLE *cmyk, std::uint8_t *bgr, JDIMENSION width, bool
     }
 }
 
-bool readPixels(jpeg_decompress_struct &cinfo, JpegErrors &errors, Bitmap &out)
+// Decodes the stored rows in batches into `out`, which turns them upright.
+bool readPixels(jpeg_decompress_struct &cinfo, JpegErrors &errors, UprightRows &out)
 {
     if (setjmp(errors.jump))
         return false;
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width != static_cast<JDIMENSION>(out.width())
-        || cinfo.output_height != static_cast<JDIMENSION>(out.height())) {
+    if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height) {
         errors.code = JERR_IMAGE_TOO_BIG;
         return false;
     }
-    if (cinfo.out_color_space == JCS_CMYK) {
-        JSAMPARRAY cmyk = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                     cinfo.output_width * 4, 1);
-        const bool inverted = cinfo.saw_Adobe_marker != 0;
-        while (cinfo.output_scanline < cinfo.output_height) {
-            const int y = static_cast<int>(cinfo.output_scanline);
-            jpeg_read_scanlines(&cinfo, cmyk, 1);
-            cmykRowToBgr(cmyk[0], out.row(y), cinfo.output_width, inverted);
-        }
-        return true;
-    }
-    JSAMPROW rows[16];
+    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+    JSAMPARRAY cmykRow = nullptr;
+    if (cmyk)
+        cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                             cinfo.output_width * 4, 1);
+    const bool inverted = cinfo.saw_Adobe_marker != 0;
+    JSAMPROW rows[UprightRows::kBatchRows];
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
-        JDIMENSION count = cinfo.output_height - first;
-        if (count > 16)
-            count = 16;
+        const JDIMENSION count = std::min<JDIMENSION>(cinfo.output_height - first, UprightRows::kBatchRows);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = out.row(static_cast<int>(first + i));
-        jpeg_read_scanlines(&cinfo, rows, count);
+            rows[i] = out.storedRow(static_cast<int>(first + i));
+        while (cinfo.output_scanline < first + count) {
+            const JDIMENSION done = cinfo.output_scanline - first;
+            if (cmyk) {
+                jpeg_read_scanlines(&cinfo, cmykRow, 1);
+                cmykRowToBgr(cmykRow[0], rows[done], cinfo.output_width, inverted);
+            } else {
+                jpeg_read_scanlines(&cinfo, rows + done, count - done);
+            }
+        }
+        out.finishRows(static_cast<int>(first), static_cast<int>(count));
     }
     // Every row is decoded; what follows the last scan (the end marker) does not matter.
     return true;
@@ -177,10 +193,10 @@ Bitmap decodeJpeg(const std::uint8_t *data, std::size_t size, const std::string 
         throwInvalidPicture(name, "de kleurruimte van de JPEG-afbeelding wordt niet ondersteund");
     }
 
-    Bitmap out = Bitmap::forOverwrite(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+    UprightRows out(orientationOf(cinfo), static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
     if (!readPixels(cinfo, errors, out))
         fail();
-    return out;
+    return out.takePicture();
 }
 
 } // namespace tolvan

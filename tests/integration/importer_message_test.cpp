@@ -1,5 +1,6 @@
 // The real importer process talking to a real UpdateMessageServer in this process.
 
+#include "platform/update_message_folder.h"
 #include "platform/update_message_server.h"
 
 #include <QCoreApplication>
@@ -330,6 +331,36 @@ TEST_F(ImporterMessageTest, EveryReceiverIsAskedAndStaleSocketsAreRemoved)
     EXPECT_FALSE(fs::exists(socketFolder() + "1.sock")) << "stale socket left behind";
     EXPECT_TRUE(fs::exists(server.socketPath().toStdString()));
     EXPECT_TRUE(fs::is_empty(programPath("import")));
+}
+
+TEST_F(ImporterMessageTest, OnlyTheProgramOfTheImportersFolderAndOlderProgramsAreAsked)
+{
+    struct Receiver {
+        const char *what;
+        std::string folderKey;
+        bool asked;
+    };
+    const std::vector<Receiver> receivers = {
+        {"the program of the importer's folder", programFolderKey(programPath("")), true},
+        {"the program of another folder", programFolderKey(downloads_.path().toStdString()), false},
+        {"a program from before folder keys", "", true},
+    };
+    std::vector<std::unique_ptr<UpdateMessageServer>> servers;
+    std::vector<Messages> messages(receivers.size());
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        servers.push_back(std::make_unique<UpdateMessageServer>(receivers[i].folderKey));
+        ASSERT_TRUE(servers.back()->listen()) << servers.back()->errorString().toStdString();
+        QObject::connect(servers.back().get(), &UpdateMessageServer::updateMessage,
+                         [&messages, i](qint64 wParam, qint64 lParam) { messages[i].emplace_back(wParam, lParam); });
+    }
+
+    std::unique_ptr<QProcess> importer = startImporter({});
+    const qint64 importerId = importer->processId();
+    EXPECT_TRUE(finishedWithZero(*importer));
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        SCOPED_TRACE(receivers[i].what);
+        EXPECT_EQ(messages[i], receivers[i].asked ? Messages({{importerId, 999}}) : Messages());
+    }
 }
 
 TEST_F(ImporterMessageTest, UnsafeRuntimeFolderIsUsedByNeitherSide)

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
+#include "integration/runtime_folder.h"
 #include "integration/started_program.h" // last: Xlib's macros
 
 namespace tolvan {
@@ -62,21 +63,6 @@ std::string quietConfig(const std::string &extra)
     return "[settings]\r\nupdatever=0\r\nupdatewal=0\r\ncpuload=100\r\nplaatsing=3\r\nwisseling=4\r\nimgnum="
            + std::string(kStarterId) + "\r\nimage=2\r\n" + extra + "[kalender]\r\ntoon=0\r\n";
 }
-
-// A private runtime folder: the importer of a test reaches only the program of that test.
-class RuntimeFolder {
-public:
-    RuntimeFolder() { ::chmod(folder_.path().toLocal8Bit().constData(), 0700); }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment;
-        environment.insert("XDG_RUNTIME_DIR", folder_.path());
-        return environment;
-    }
-
-private:
-    QTemporaryDir folder_;
-};
 
 struct ImporterRun {
     bool finished = false;
@@ -210,6 +196,46 @@ TEST(PackageEndToEndTest, TwoHundredImportersAtOnceImportEveryPackageOnce)
     EXPECT_TRUE(packagesLeft(program).empty());
     EXPECT_TRUE(program.isRunning()) << program.output();
     expectNoSanitizerReport(program);
+}
+
+TEST(PackageEndToEndTest, EachProgramFolderRunsItsOwnProgramAndOnlyItHearsItsImporter)
+{
+    XvfbDisplay server("1024x768x24");
+    ASSERT_TRUE(server.isRunning());
+    StagedProgram first(QStringLiteral("Tolvan een"));
+    StagedProgram second(QStringLiteral("Tolvan twee"));
+    ASSERT_TRUE(first.isReady() && second.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
+    first.writeConfig(quietConfig("download=0\r\n"));
+    second.writeConfig(quietConfig("download=0\r\n"));
+    const RuntimeFolder runtime;
+    waitForStartUp(server, first, runtime.environment());
+    // Another installation is another program: it starts beside the first one.
+    ASSERT_TRUE(second.start(server.name(), runtime.environment()));
+    ASSERT_TRUE(waitUntil([&] { return runtime.sockets().size() == 2; })) << second.output();
+
+    // A package that waits in the second folder would be imported there by any message.
+    const std::string jpeg = fileBytes(first.file(kStarterPicture));
+    const std::string waitingId = "0912140430001";
+    writeBytes(second.file("import/wachtend.tvp"), packageBytes("Wacht", "Tweede", waitingId, jpeg));
+    const std::string id = "0912140440001";
+    QTemporaryDir downloads;
+    const std::string package = downloads.path().toStdString() + "/eerste.tvp";
+    writeBytes(package, packageBytes("Eerste", "Eigen", id, jpeg));
+
+    auto importer = startImporter(first, server, runtime.environment(), {QString::fromStdString(package)});
+    const ImporterRun run = waitForImporter(*importer);
+    ASSERT_TRUE(run.finished) << "importer did not end:\n" << first.output();
+    EXPECT_EQ(run.exitCode, 0);
+
+    EXPECT_EQ(linesStartingWith(first.file("images.ini"), id + ";"), 1);
+    EXPECT_TRUE(packagesLeft(first).empty());
+    EXPECT_EQ(linesStartingWith(second.file("images.ini"), id + ";"), 0);
+    EXPECT_EQ(linesStartingWith(second.file("images.ini"), waitingId + ";"), 0);
+    EXPECT_EQ(packagesLeft(second), std::vector<std::string>{"wachtend.tvp"});
+    EXPECT_TRUE(first.isRunning()) << first.output();
+    EXPECT_TRUE(second.isRunning()) << second.output();
+    expectNoSanitizerReport(first);
+    expectNoSanitizerReport(second);
 }
 
 TEST(PackageEndToEndTest, OpeningAPackageThroughTheAssociationReachesTheRunningProgram)

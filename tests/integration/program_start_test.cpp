@@ -202,3 +202,131 @@ TEST(ProgramStartTest, WithoutADueChangeTheCurrentPictureIsShownAgainAndNothingI
 
 } // namespace
 } // namespace tolvan
+
+namespace tolvan {
+namespace {
+
+// Counts how often the root window's wallpaper property is set, from the moment it is made on.
+class RootWallpaperSets {
+public:
+    explicit RootWallpaperSets(const XObserver &observer)
+        : display_(observer.display()), property_(XInternAtom(display_, "_XROOTPMAP_ID", False))
+    {
+        XSelectInput(display_, observer.root(), PropertyChangeMask);
+        XSync(display_, False);
+    }
+    int count()
+    {
+        XSync(display_, False);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == property_)
+                ++count_;
+        }
+        return count_;
+    }
+
+private:
+    Display *display_;
+    Atom property_;
+    int count_ = 0;
+};
+
+bool setMonitors(const XvfbDisplay &server, bool withSecond)
+{
+    return withSecond ? server.run("xrandr", {"--setmonitor", "R", "1680/444x1050/278+1280+0", "none"})
+                      : server.run("xrandr", {"--delmonitor", "R"});
+}
+
+// A private X server with one 1280x1024 monitor on a screen that has room for a second one
+// beside it, and a copy of the staged program folder.
+class MonitorChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(server.run("xrandr", {"--setmonitor", "L", "1280/338x1024/270+0+0", "screen"}));
+        ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
+    }
+
+    XvfbDisplay server{"2960x1050x24"};
+    StagedProgram program;
+};
+
+TEST_F(MonitorChangeTest, TheCurrentPictureIsComposedAgainForTheNewMonitorsOnceTheySettle)
+{
+    const NextMoment tomorrow = nextMomentOf(QDateTime::currentDateTime().addDays(1));
+    program.writeConfig(configText("wisseling=1\r\nfrequentie=5\r\nimgnum=" + std::string(kThirdStarterId)
+                                       + "\r\nimage=2\r\n",
+                                   tomorrow));
+    waitForStartUp(server, program);
+    expectRootShows(server, program, 1280, 1024);
+
+    XObserver observer(server.name());
+    ASSERT_TRUE(observer.isOpen());
+    RootWallpaperSets sets(observer);
+    const struct {
+        const char *what;
+        bool withSecond;
+        int width;
+        int height;
+    } steps[] = {
+        {"one monitor, then two", true, 2960, 1050},
+        {"two monitors, then one", false, 1280, 1024},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = sets.count();
+        ASSERT_TRUE(setMonitors(server, step.withSecond));
+        ASSERT_TRUE(waitUntil([&] { return sets.count() > before; })) << "no recompose:\n" << program.output();
+        const std::optional<BmpPicture> wallpaper = expectRootShows(server, program, step.width, step.height);
+        if (wallpaper) // still the same picture, on the first monitor
+            EXPECT_EQ(compareTopLeft(*wallpaper, stretchedStarter(program, kThirdStarterId, 1280, 1024)), "");
+    }
+
+    // xrandr reports a change in several steps; five changes a quarter of a second apart (each
+    // long enough for a recompose of its own) give one recompose.
+    const int beforeBurst = sets.count();
+    for (const bool withSecond : {true, false, true, false, true}) {
+        ASSERT_TRUE(setMonitors(server, withSecond));
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(waitUntil([&] { return sets.count() > beforeBurst; })) << "no recompose:\n" << program.output();
+    // Three times the settling time: long enough for any second recompose to show.
+    QThread::msleep(3000);
+    EXPECT_EQ(sets.count(), beforeBurst + 1);
+    expectRootShows(server, program, 2960, 1050);
+
+    // A recompose is not a change: the picture and the schedule stay as they were.
+    const IniFile config = program.config();
+    const NextMoment next = storedNextMoment(config);
+    EXPECT_EQ(next.datum, tomorrow.datum);
+    EXPECT_EQ(next.tijd, tomorrow.tijd);
+    EXPECT_EQ(config.readString("settings", "imgnum", "?"), kThirdStarterId);
+    EXPECT_EQ(config.readString("settings", "image", "?"), "2");
+    EXPECT_TRUE(program.isRunning()) << program.output();
+    expectNoSanitizerReport(program);
+}
+
+TEST_F(MonitorChangeTest, WithoutACurrentPictureAMonitorChangeComposesNothing)
+{
+    // Not automatic and never changed: there is no current picture.
+    program.writeConfig(configText("wisseling=4\r\n", {"01-01-2011", "0:00:00"}));
+    waitForStartUp(server, program);
+    XObserver observer(server.name());
+    ASSERT_TRUE(observer.isOpen());
+    RootWallpaperSets sets(observer);
+
+    ASSERT_TRUE(setMonitors(server, true));
+    // Three times the settling time: long enough for a recompose to show.
+    QThread::msleep(3000);
+    EXPECT_EQ(sets.count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program.file("Tolvan.bmp"))));
+    EXPECT_EQ(program.config().readString("settings", "imgnum", "?"), "?");
+    EXPECT_TRUE(program.isRunning()) << program.output();
+    expectNoSanitizerReport(program);
+}
+
+} // namespace
+} // namespace tolvan

@@ -69,9 +69,9 @@ public:
     // The program folder, without a trailing "/".
     std::string folder() const { return folder_.path().toStdString(); }
 
-    // Starts the program on `display` with HOME in the program folder; `extra` variables
-    // are added last (and may name another HOME).
-    bool start(const std::string &display, const QProcessEnvironment &extra = {})
+    // The environment the program runs in on `display`, with HOME in the program folder;
+    // `extra` variables are added last (and may name another HOME).
+    QProcessEnvironment environment(const std::string &display, const QProcessEnvironment &extra = {}) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromStdString(display));
@@ -81,7 +81,13 @@ public:
         for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"})
             environment.remove(name);
         environment.insert(extra);
-        process_.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    // Starts the program on `display` (see environment()).
+    bool start(const std::string &display, const QProcessEnvironment &extra = {})
+    {
+        process_.setProcessEnvironment(environment(display, extra));
         process_.setWorkingDirectory(folder_.path());
         process_.setStandardOutputFile(QString::fromStdString(file("output.log")));
         process_.setStandardErrorFile(QString::fromStdString(file("output.log")), QIODevice::Append);
@@ -95,6 +101,15 @@ public:
     {
         std::ifstream in(file("output.log"), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    qint64 processId() const { return process_.processId(); }
+
+    // Ends the program at once, as a crash would: nothing of it gets to clean up.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
     }
 
     // The program ends only through its tray menu; a test ends it from outside.

@@ -90,3 +90,23 @@ private:
     pid_t pid_ = -1;
     std::string name_;
 };
+
+// The command line that puts a Qt application on a display ("-platform xcb -display :<n>").
+// Qt keeps argc and argv for the application's whole life: keep this object as long.
+class XcbArguments {
+public:
+    XcbArguments(const std::string &program, const std::string &display)
+        : words_{program, "-platform", "xcb", "-display", display}
+    {
+        for (std::string &word : words_)
+            pointers_.push_back(word.data());
+        pointers_.push_back(nullptr);
+    }
+
+    int argc = 5;
+    char **argv() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char *> pointers_;
+};

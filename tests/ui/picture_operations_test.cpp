@@ -4,6 +4,7 @@
 #include "collections_fixture.h"
 
 #include "core/ini_file.h"
+#include "unit/codec_fixtures.h"
 
 #include <QAction>
 #include <QLabel>
@@ -48,6 +49,30 @@ TEST(PictureList, ThumbnailsKeepTheirShapeAndTheAreaScalesOnlyLargeOnes)
     // The preview sits at the designed place inside its sunken panel.
     EXPECT_EQ(page->Image2->geometry(), QRect(5, 4, 128, 102));
     EXPECT_EQ(page->Panel3->size(), QSize(137, 113));
+}
+
+// A camera stores a landscape photo as a portrait grid and tags it "turn a quarter clockwise":
+// the thumbnail is the upright landscape, red on the left, blue on the right.
+TEST(PictureList, ThumbnailOfATurnedCameraPhotoStandsUpright)
+{
+    PageFolder setup(kOneCollection, "2612160010001;001;Camera;T;;1;\r\n");
+    std::vector<std::uint8_t> stored;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 500; ++x)
+            stored.insert(stored.end(), y < 500 ? std::initializer_list<std::uint8_t>{0, 0, 255}
+                                                : std::initializer_list<std::uint8_t>{255, 0, 0});
+    fixtures::writeFile(setup.folder.file("images/2612160010001.jpg"),
+                        fixtures::buildJpeg({500, 1000, JCS_RGB, JCS_YCbCr, 95, false, stored, fixtures::orientationExif(6)}));
+    const auto window = setup.start();
+    CollectionsPage *page = window->TabSheet1;
+
+    clickCell(page->StringGrid2, 0, ImageColumn::Title);
+    const QImage thumbnail = page->previewThumbnail().toImage();
+    ASSERT_EQ(thumbnail.size(), QSize(128, 64));
+    EXPECT_GT(qRed(thumbnail.pixel(10, 32)), 200);
+    EXPECT_LT(qBlue(thumbnail.pixel(10, 32)), 50);
+    EXPECT_GT(qBlue(thumbnail.pixel(117, 32)), 200);
+    EXPECT_LT(qRed(thumbnail.pixel(117, 32)), 50);
 }
 
 TEST(PictureList, StateClickSwitchesButNeverTheLastSwitchedOnPicture)

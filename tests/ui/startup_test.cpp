@@ -114,3 +114,21 @@ TEST(Exit, FirstButtonSavesTablesAndSettings)
     EXPECT_NE(config.find("collectie=An\r\n"), std::string::npos);
     EXPECT_EQ(folder.read("images.ini"), ";;;;;;\r\n");
 }
+
+TEST(SecondStart, HandOverShowsTheWindowOnCollectiesAndOtherRequestsDoNot)
+{
+    TempFolder folder;
+    TForm1 window(ProgramFolder(folder.path()));
+    window.FormCreate();
+    for (const qint64 request : {qint64{998}, qint64{1001}}) {
+        window.hide();
+        window.PageControl1->setCurrentIndex(2);
+        window.WMMYMessage(4242, request);
+        EXPECT_FALSE(window.isVisible()) << request;
+        EXPECT_EQ(window.PageControl1->currentIndex(), 2) << request;
+    }
+    window.WMMYMessage(4242, 1000);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window.PageControl1->tabText(0), "Collecties");
+}

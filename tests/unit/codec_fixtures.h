@@ -207,6 +207,7 @@ struct JpegSpec {
     int quality = 95;
     bool progressive = false;
     std::vector<std::uint8_t> pixels;
+    Bytes app1; // written as an APP1 segment when not empty
 };
 
 inline Bytes buildJpeg(const JpegSpec &layout)
@@ -228,6 +229,8 @@ inline Bytes buildJpeg(const JpegSpec &layout)
     if (layout.progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
+    if (!layout.app1.empty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, layout.app1.data(), static_cast<unsigned>(layout.app1.size()));
     const std::size_t stride = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(layout.pixels.data() + cinfo.next_scanline * stride);
@@ -238,6 +241,61 @@ inline Bytes buildJpeg(const JpegSpec &layout)
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return out;
+}
+
+// One entry of an EXIF IFD; a SHORT value (type 3) fills the first two bytes of the value field.
+struct ExifEntry {
+    std::uint16_t tag = 0;
+    std::uint16_t type = 3;
+    std::uint32_t count = 1;
+    std::uint32_t value = 0;
+};
+
+// The data of an Exif APP1 segment: signature, TIFF header, IFD0 written at offset 8.
+struct ExifLayout {
+    bool bigEndian = false;
+    std::vector<ExifEntry> entries;
+    std::uint32_t ifdOffset = 8;    // where the header says IFD0 starts
+    int count = -1;                 // the entry count written; -1: the number of entries
+    std::uint32_t nextIfd = 0;
+};
+
+inline Bytes buildExif(const ExifLayout &layout)
+{
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto u16 = [&](std::uint32_t v) {
+        const std::uint8_t high = static_cast<std::uint8_t>(v >> 8), low = static_cast<std::uint8_t>(v);
+        b.insert(b.end(), layout.bigEndian ? std::initializer_list<std::uint8_t>{high, low}
+                                           : std::initializer_list<std::uint8_t>{low, high});
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(layout.bigEndian ? v >> 16 : v & 0xFFFF);
+        u16(layout.bigEndian ? v & 0xFFFF : v >> 16);
+    };
+    b.insert(b.end(), layout.bigEndian ? 'M' : 'I');
+    b.insert(b.end(), layout.bigEndian ? 'M' : 'I');
+    u16(42);
+    u32(layout.ifdOffset);
+    u16(layout.count >= 0 ? static_cast<std::uint32_t>(layout.count) : static_cast<std::uint32_t>(layout.entries.size()));
+    for (const ExifEntry &entry : layout.entries) {
+        u16(entry.tag);
+        u16(entry.type);
+        u32(entry.count);
+        if (entry.type == 3) {
+            u16(entry.value);
+            u16(0);
+        } else {
+            u32(entry.value);
+        }
+    }
+    u32(layout.nextIfd);
+    return b;
+}
+
+// A camera's IFD0: the maker's name ("Cam", type ASCII) and then the orientation.
+inline Bytes orientationExif(int orientation, bool bigEndian = false)
+{
+    return buildExif({bigEndian, {{0x010F, 2, 4, 0x43616D00}, {0x0112, 3, 1, static_cast<std::uint32_t>(orientation)}}});
 }
 
 } // namespace tolvan::fixtures

@@ -173,5 +173,5 @@ TEST(SettingsFile, KeyTableHasNoDuplicates)
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto &key : Setting::All)
         EXPECT_TRUE(seen.emplace(key.section, key.key).second) << key.section << "/" << key.key;
-    EXPECT_EQ(seen.size(), 34u);
+    EXPECT_EQ(seen.size(), 35u);
 }

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tolvan {
@@ -60,6 +64,54 @@ TEST(UpdateMessageFolderTest, FolderFollowsTheRuntimeVariable)
         EXPECT_EQ(updateMessageFolderPath(), c.folder);
     }
     EXPECT_EQ(updateMessageSocketPath("/run/user/7/tolvan/", 4711), "/run/user/7/tolvan/4711.sock");
+    EXPECT_EQ(updateMessageSocketPath("/run/user/7/tolvan/", 4711, "af63a24c860189fe"),
+              "/run/user/7/tolvan/4711-af63a24c860189fe.sock");
+}
+
+TEST(UpdateMessageFolderTest, FolderKeyIsTheHashOfTheCanonicalPath)
+{
+    // FNV-1a (64 bits) of "/": the importer computes the same digits for its own folder.
+    EXPECT_EQ(programFolderKey("/"), "af63a24c860189fe");
+    TempFolder parent;
+    ASSERT_EQ(mkdir(parent.file("een").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(parent.file("twee").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(parent.file("een").c_str(), parent.file("link").c_str()), 0);
+    const std::string key = programFolderKey(parent.file("een"));
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(programFolderKey(parent.file("een/")), key);
+    EXPECT_EQ(programFolderKey(parent.file("link/")), key) << "a link to the folder is the same folder";
+    EXPECT_EQ(programFolderKey(parent.file("twee/../een/")), key);
+    EXPECT_NE(programFolderKey(parent.file("twee")), key);
+    EXPECT_EQ(programFolderKey(parent.file("gone")), "");
+}
+
+TEST(UpdateMessageFolderTest, OnlyOtherSocketsOfTheSameFolderAreLeftOvers)
+{
+    TempFolder folder;
+    const auto makeSocket = [&](const std::string &name) {
+        const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = folder.file(name);
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const bool made = bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        close(descriptor);
+        return made;
+    };
+    const std::string key = "0123456789abcdef";
+    for (const char *name : {"12-0123456789abcdef.sock", "77-0123456789abcdef.sock", "12-fedcba9876543210.sock",
+                             "12.sock", "x-0123456789abcdef.sock"})
+        ASSERT_TRUE(makeSocket(name)) << name;
+    folder.write("13-0123456789abcdef.sock", "not a socket");
+
+    removeLeftOverSockets(folder.path(), key, 77);
+    EXPECT_FALSE(folder.exists("12-0123456789abcdef.sock")) << "left over from an ended program of this folder";
+    for (const char *kept : {"77-0123456789abcdef.sock", "12-fedcba9876543210.sock", "12.sock",
+                             "x-0123456789abcdef.sock", "13-0123456789abcdef.sock"}) {
+        struct stat info {};
+        EXPECT_EQ(lstat(folder.file(kept).c_str(), &info), 0) << kept;
+    }
 }
 
 TEST(UpdateMessageFolderTest, MissingFolderIsCreatedPrivate)
