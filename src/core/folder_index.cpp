@@ -61,12 +61,32 @@ std::optional<std::string> FolderIndex::find(const std::string &name) const
     return first->name;
 }
 
-bool FolderIndexCache::exists(const std::string &folder, const std::string &name)
+const FolderIndex &FolderIndexCache::indexOf(const std::string &folder)
 {
     auto index = indexes_.find(folder);
     if (index == indexes_.end())
         index = indexes_.emplace(folder, FolderIndex(folder)).first;
-    return index->second.find(name).has_value();
+    return index->second;
+}
+
+bool FolderIndexCache::exists(const std::string &folder, const std::string &name)
+{
+    return indexOf(folder).find(name).has_value();
+}
+
+std::optional<std::string> FolderIndexCache::find(const std::string &path)
+{
+    if (path.empty())
+        return std::nullopt;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return path;
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const auto name = indexOf(folder.empty() ? std::string(".") : folder).find(path.substr(folder.size()));
+    if (!name)
+        return std::nullopt;
+    return folder + *name;
 }
 
 } // namespace tolvan

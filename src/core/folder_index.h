@@ -32,8 +32,13 @@ private:
 class FolderIndexCache {
 public:
     bool exists(const std::string &folder, const std::string &name);
+    // findFileIgnoringCase(path): the exact path when it is a regular file, else the real
+    // path of the entry the folder's index holds; the folder is listed only when needed.
+    std::optional<std::string> find(const std::string &path);
 
 private:
+    const FolderIndex &indexOf(const std::string &folder);
+
     std::unordered_map<std::string, FolderIndex> indexes_;
 };
 

@@ -32,11 +32,14 @@ TEST(FolderIndex, FindsWhatTheLookUpInTheFolderFinds)
         {"Twice.bmp", "twice.BMP"},   {"absent.jpg", std::nullopt}, {"", std::nullopt},
         {"sub/exact.jpg", std::nullopt},
     };
+    FolderIndexCache cache;
     for (const auto &c : cases) {
         EXPECT_EQ(index.find(c.asked), c.found) << c.asked;
-        const auto looked = findFileIgnoringCase(folder.file(c.asked));
-        if (!c.asked.empty() && c.asked.find('/') == std::string::npos)
-            EXPECT_EQ(looked.has_value(), c.found.has_value()) << c.asked;
+        // Asked with the whole path, the cache gives what the look-up in the folder gives.
+        const std::string path = folder.file(c.asked);
+        EXPECT_EQ(cache.find(path), findFileIgnoringCase(path)) << c.asked;
+        if (c.found && c.asked.find('/') == std::string::npos)
+            EXPECT_EQ(cache.find(path), folder.file(*c.found)) << c.asked;
     }
 }
 
