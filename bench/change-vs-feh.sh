@@ -9,7 +9,7 @@
 #     and the time runs until the root window's _XROOTPMAP_ID names another pixmap (polled
 #     with xprop, a few milliseconds a look);
 #   - feh --bg-fill on the next file, timed the same way;
-#   - djpeg of the same file to /dev/null (the decode alone).
+#   - djpeg of the same file to /dev/null as PPM (the decode alone, top-down, no reordering).
 # Prints the median of CHANGE_ROUNDS (8) rounds of each, the ratios, and the program's peak
 # resident memory beside its idle size. Installs feh and libjpeg-turbo-progs when missing.
 # Exits 2 when the run itself fails.
@@ -123,7 +123,7 @@ for ((round = 0; round < rounds; round++)); do
     tolvan_ms+=("$(tolvan_change)") || fail "the hot key changed nothing; log: $(tail -n 20 "$work/tolvan.log")"
     feh_ms+=("$(timed_change feh --no-fehbg --bg-fill "$file")") || fail "feh changed nothing"
     start=$(now_ns)
-    djpeg -bmp "$file" >/dev/null
+    djpeg -outfile /dev/null "$file"
     djpeg_ms+=($((($(now_ns) - start) / 1000000)))
 done
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$tolvan_pid/status")
