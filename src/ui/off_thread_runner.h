@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace tolvan {
 
@@ -15,21 +16,24 @@ class OffThreadRunner : public QObject {
     Q_OBJECT
 public:
     explicit OffThreadRunner(QObject *parent = nullptr);
+    ~OffThreadRunner() override;
 
     // Runs `work` on a worker thread and waits for it, handling the window's events.
     // Rethrows what `work` threw.
     void run(const std::function<void()> &work);
 
     // True while a job's worker runs.
-    bool busy() const { return busy_; }
+    bool busy() const { return current_ != nullptr; }
 
 signals:
     void idle();
 
 private:
+    struct Job;
+    void finish(const std::shared_ptr<Job> &job);
     void waitUntilIdle();
 
-    bool busy_ = false;
+    std::shared_ptr<Job> current_; // the job whose worker runs
 };
 
 } // namespace tolvan

@@ -1,5 +1,6 @@
 #include "ui/off_thread_runner.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,4 +70,28 @@ TEST(OffThreadRunner, AJobAskedForMeanwhileWaitsForTheRunningWork)
     });
     EXPECT_TRUE(nestedAsked);
     EXPECT_FALSE(overlapped);
+}
+
+// When the application is told to leave during a run, event loops stop handling events; the
+// run must still end when its work does instead of waiting for ever. (Kept last: the
+// application stays in that state for the rest of this program.)
+TEST(OffThreadRunner, EndsWhenTheApplicationIsLeavingMeanwhile)
+{
+    OffThreadRunner runner;
+    std::atomic<bool> exitAsked = false;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::exit(0);
+        exitAsked = true;
+    });
+    runner.run([&] {
+        waitFor(exitAsked);
+        ran = true;
+    });
+    EXPECT_TRUE(exitAsked);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(runner.busy());
+    bool second = false;
+    runner.run([&] { second = true; });
+    EXPECT_TRUE(second);
 }
