@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <unordered_set>
 
 namespace tolvan {
@@ -40,10 +41,13 @@ std::unordered_set<std::string> storedNames(const std::string &imagesFolder)
     return names;
 }
 
-// Copies the regular file `from` to the new file `to`. False, and no file `to` left
-// behind, when `from` is not a readable regular file or the copy fails.
-bool copyPictureFile(const std::string &from, const std::string &to)
+// Copies the regular file `from` to the new file `to`. The copy is made under a
+// temporary name and gets its own name only when complete, so nobody ever sees half a
+// picture under it. False, and no file `to` left behind, when `from` is not a readable
+// regular file, `to` already exists or the copy fails.
+bool copyPictureFile(const std::string &from, const std::string &finalName)
 {
+    const std::string to = finalName + ".part";
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
@@ -76,6 +80,8 @@ bool copyPictureFile(const std::string &from, const std::string &to)
     }
     ::close(in);
     if (::close(out) != 0)
+        ok = false;
+    if (ok && ::renameat2(AT_FDCWD, to.c_str(), AT_FDCWD, finalName.c_str(), RENAME_NOREPLACE) != 0)
         ok = false;
     if (!ok)
         ::unlink(to.c_str());
