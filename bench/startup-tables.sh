@@ -67,6 +67,8 @@ make_folder() { # folder pictures present
     if ((present)); then
         (cd "$app/images" && seq $((current + 1)) $((current + pictures - 1)) | sed 's/$/.jpg/' | xargs -r touch)
     fi
+    # As in a real installation, the images folder last changed well before the start.
+    touch -d '1 hour ago' "$app/images"
     printf '[settings]\r\nminimized=0\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
         "$current" >"$app/config.ini"
 }

@@ -1,6 +1,8 @@
 #include "core/folder_index.h"
 
 #include <algorithm>
+#include <ctime>
+#include <mutex>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -61,12 +63,52 @@ std::optional<std::string> FolderIndex::find(const std::string &name) const
     return first->name;
 }
 
+namespace {
+
+struct SharedListing {
+    std::shared_ptr<const FolderIndex> index;
+    struct timespec changed {};
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+std::shared_ptr<const FolderIndex> sharedFolderIndex(const std::string &folder)
+{
+    static std::mutex guard;
+    static std::unordered_map<std::string, SharedListing> listings;
+
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::make_shared<const FolderIndex>(folder);
+    const std::lock_guard lock(guard);
+    const auto known = listings.find(folder);
+    if (known != listings.end() && sameTime(known->second.changed, info.st_mtim)
+        && known->second.device == info.st_dev && known->second.inode == info.st_ino)
+        return known->second.index;
+
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    auto index = std::make_shared<const FolderIndex>(folder);
+    if (info.st_mtim.tv_sec + 2 < now.tv_sec)
+        listings[folder] = SharedListing{index, info.st_mtim, info.st_dev, info.st_ino};
+    else if (known != listings.end())
+        listings.erase(known);
+    return index;
+}
+
 const FolderIndex &FolderIndexCache::indexOf(const std::string &folder)
 {
     auto index = indexes_.find(folder);
     if (index == indexes_.end())
-        index = indexes_.emplace(folder, FolderIndex(folder)).first;
-    return index->second;
+        index = indexes_.emplace(folder, sharedFolderIndex(folder)).first;
+    return *index->second;
 }
 
 bool FolderIndexCache::exists(const std::string &folder, const std::string &name)

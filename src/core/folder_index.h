@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,12 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The index of `folder`, shared by every pass and thread of the program. A folder is listed
+// again when its change time, device or inode differ from those of the last listing. A
+// listing made within two seconds of the folder's last change is not kept: a change in the
+// same clock tick could not be told apart from it afterwards.
+std::shared_ptr<const FolderIndex> sharedFolderIndex(const std::string &folder);
+
 // Finds `folder/name` ignoring case, listing each folder only once however often it is asked.
 class FolderIndexCache {
 public:
@@ -39,7 +46,7 @@ public:
 private:
     const FolderIndex &indexOf(const std::string &folder);
 
-    std::unordered_map<std::string, FolderIndex> indexes_;
+    std::unordered_map<std::string, std::shared_ptr<const FolderIndex>> indexes_;
 };
 
 } // namespace tolvan

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,4 +57,24 @@ TEST(FolderIndex, AMissingFolderHoldsNothingAndTheCacheListsEachFolderOnce)
     folder.write("b.jpg", "x"); // written after the listing: this pass does not see it
     EXPECT_FALSE(cache.exists(folder.path(), "b.jpg"));
     EXPECT_TRUE(FolderIndexCache().exists(folder.path(), "b.jpg"));
+}
+
+// The program-wide index is kept while the folder is unchanged and listed again after a change.
+TEST(FolderIndex, TheSharedIndexIsKeptUntilTheFolderChanges)
+{
+    TempFolder folder;
+    folder.write("a.jpg", "x");
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), anHourAgo, 0), 0);
+
+    const auto first = sharedFolderIndex(folder.path());
+    EXPECT_EQ(sharedFolderIndex(folder.path()), first) << "an unchanged folder is not listed again";
+    EXPECT_TRUE(first->find("A.JPG"));
+
+    folder.write("b.jpg", "x"); // changes the folder now
+    const auto after = sharedFolderIndex(folder.path());
+    EXPECT_NE(after, first);
+    EXPECT_TRUE(after->find("B.JPG"));
+    EXPECT_NE(sharedFolderIndex(folder.path()), after) << "a listing just after a change is not kept";
+    EXPECT_FALSE(sharedFolderIndex(folder.file("missing"))->find("a.jpg"));
 }
