@@ -70,6 +70,8 @@ constexpr std::array<LanguageKey, static_cast<int>(Text::Count)> kKeys{{
     {"Info", "Info2", "Gemaakt door"},
     {"Info", "Info3", "Site"},
     {"Info", "Info4", "Contact"},
+    {"Info", "Hint1", "Klik hier om naar de site te gaan"},
+    {"Info", "Hint2", "Klik hier om mij te mailen"},
     {"Tab3", "Box1", "Kalender Tonen"},
     {"Tab3", "Box2", "Plaats"},
     {"Tab3", "Box3", "Monitor"},

@@ -69,6 +69,8 @@ enum class Text {
     Info_Info2,
     Info_Info3,
     Info_Info4,
+    Info_Hint1, // hint of the site address Label8
+    Info_Hint2, // hint of the contact address Label7
     Tab3_Box1,
     Tab3_Box2,
     Tab3_Box3,

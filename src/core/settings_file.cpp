@@ -112,6 +112,9 @@ void StartupSettings::applyRemaining(const IniFile &ini, SettingsModel &model)
     calendar.showYear = readText(ini, Setting::CalendarShowYear) != "0";
     calendar.showBorder = readText(ini, Setting::CalendarShowBorder) != "0";
     calendar.showToday = readText(ini, Setting::CalendarShowToday) != "0";
+
+    model.makerSite = readText(ini, Setting::MakerSite);
+    model.makerMail = readText(ini, Setting::MakerMail);
 }
 
 void StartupSettings::readNextMoment(const IniFile &ini, SettingsModel &model)
@@ -188,6 +191,9 @@ void writeAllSettings(IniFile &ini, const SettingsModel &model, const std::optio
     write(ini, Setting::CalendarShowYear, flag(calendar.showYear));
     write(ini, Setting::CalendarShowBorder, flag(calendar.showBorder));
     write(ini, Setting::CalendarShowToday, flag(calendar.showToday));
+
+    write(ini, Setting::MakerSite, model.makerSite);
+    write(ini, Setting::MakerMail, model.makerMail);
 }
 
 } // namespace tolvan

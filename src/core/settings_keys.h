@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/maker.h"
+
 #include <array>
 #include <string>
 
@@ -48,14 +50,15 @@ inline constexpr SettingKey CalendarShowBorder{"kalender", "showborder", "1"};
 inline constexpr SettingKey CalendarShowToday{"kalender", "showtoday", "1"};
 inline constexpr SettingKey NextDate{"next", "datum", "01-01-2010"};
 inline constexpr SettingKey NextTime{"next", "tijd", "00:00:00"};
-inline constexpr SettingKey MakerSite{"maker", "site", "https://www.vorne-software.nl/"};
+inline constexpr SettingKey MakerSite{"maker", "site", kMakerSite};
+inline constexpr SettingKey MakerMail{"maker", "mail", kMakerContact};
 
 inline constexpr std::array All{
     WindowTop, WindowLeft, WindowWidth, WindowHeight, Placement, Unit, Frequency, Order, Download,
     Minimized, Popup, Screen, Image, ImageId, Cpu, CpuLoad, UpdateVersion, UpdatePictures, Owner,
     Language, UpdateDate, UpdateDays, ProgramDate, PicturesDate, CalendarShow, CalendarCorner,
     CalendarMonitor, CalendarWeekStart, CalendarShowMonth, CalendarShowYear, CalendarShowBorder,
-    CalendarShowToday, NextDate, NextTime, MakerSite};
+    CalendarShowToday, NextDate, NextTime, MakerSite, MakerMail};
 } // namespace Setting
 
 } // namespace tolvan

@@ -69,6 +69,9 @@ struct SettingsModel {
 
     std::string nextDate; // section "next": date and time of the next automatic change
     std::string nextTime;
+
+    std::string makerSite;    // the maker's site address, with a trailing "/"
+    std::string makerMail;    // the maker's contact mail address
 };
 
 } // namespace tolvan

@@ -3,13 +3,15 @@
 #include "platform/dummy_backend.h"
 #include "platform/gnome_family_backend.h"
 #include "platform/kde_plasma_backend.h"
+#include "platform/swaybg_backend.h"
 #include "platform/xfce_backend.h"
 
 namespace tolvan {
 
 std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family,
                                                             const std::string &freshFolder,
-                                                            int timeoutMs)
+                                                            int timeoutMs,
+                                                            std::function<void(const QString &)> notice)
 {
     switch (family) {
     case DesktopFamily::Gnome:
@@ -22,6 +24,8 @@ std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family
         return std::make_unique<XfceBackend>(freshFolder, timeoutMs);
     case DesktopFamily::Kde:
         return std::make_unique<KdePlasmaBackend>(freshFolder, timeoutMs);
+    case DesktopFamily::Wlroots:
+        return std::make_unique<SwaybgBackend>(freshFolder, SwaybgBackend::screenOutputs, std::move(notice));
     case DesktopFamily::None:
         break;
     }

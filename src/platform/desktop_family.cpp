@@ -9,7 +9,7 @@
 namespace tolvan {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, DesktopFamily>, 14> kNames{{
+constexpr std::array<std::pair<std::string_view, DesktopFamily>, 20> kNames{{
     {"gnome", DesktopFamily::Gnome},
     {"gnome-classic", DesktopFamily::Gnome},
     {"gnome-flashback", DesktopFamily::Gnome},
@@ -24,6 +24,12 @@ constexpr std::array<std::pair<std::string_view, DesktopFamily>, 14> kNames{{
     {"xfce", DesktopFamily::Xfce},
     {"kde", DesktopFamily::Kde},
     {"plasma", DesktopFamily::Kde},
+    {"sway", DesktopFamily::Wlroots},
+    {"hyprland", DesktopFamily::Wlroots},
+    {"river", DesktopFamily::Wlroots},
+    {"wayfire", DesktopFamily::Wlroots},
+    {"labwc", DesktopFamily::Wlroots},
+    {"wlroots", DesktopFamily::Wlroots},
 }};
 
 std::string lowered(std::string_view text)
@@ -51,6 +57,14 @@ DesktopFamily desktopFamilyFrom(std::string_view xdgCurrentDesktop)
         start = end + 1;
     }
     return DesktopFamily::None;
+}
+
+DesktopFamily sessionDesktopFamily(std::string_view xdgCurrentDesktop, bool wlrootsCompositorSocket)
+{
+    const DesktopFamily named = desktopFamilyFrom(xdgCurrentDesktop);
+    if (named == DesktopFamily::None && wlrootsCompositorSocket)
+        return DesktopFamily::Wlroots;
+    return named;
 }
 
 } // namespace tolvan

@@ -28,10 +28,12 @@ std::string environmentText(const char *name)
 
 } // namespace
 
-WallpaperSetter::WallpaperSetter(std::string programFolder)
+WallpaperSetter::WallpaperSetter(std::string programFolder, std::function<void(const QString &)> notice)
     : WallpaperSetter(programFolder, rootWindowBackendFor(x11DisplayName()),
-                      makeDesktopBackend(desktopFamilyFrom(environmentText("XDG_CURRENT_DESKTOP")),
-                                         programFolder + "wallpaper/"))
+                      makeDesktopBackend(sessionDesktopFamily(environmentText("XDG_CURRENT_DESKTOP"),
+                                                              !environmentText("SWAYSOCK").empty()
+                                                                  || !environmentText("HYPRLAND_INSTANCE_SIGNATURE").empty()),
+                                         programFolder + "wallpaper/", 5000, std::move(notice)))
 {
 }
 

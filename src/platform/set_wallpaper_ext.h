@@ -3,6 +3,9 @@
 #include "platform/desktop_wallpaper_backend.h"
 #include "platform/wallpaper_values.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <optional>
@@ -32,7 +35,8 @@ public:
     // programFolder: the program folder with a trailing '/'. The X display is the one the
     // application uses (or $DISPLAY without a GUI application), the desktop is read from
     // XDG_CURRENT_DESKTOP; fresh copies for the desktop go to the folder's "wallpaper/".
-    explicit WallpaperSetter(std::string programFolder);
+    // notice: tells the user once what is missing to show the wallpaper at all.
+    explicit WallpaperSetter(std::string programFolder, std::function<void(const QString &)> notice = {});
 
     // Uses the given backends; a null backend is skipped.
     WallpaperSetter(std::string programFolder, std::unique_ptr<DesktopWallpaperBackend> rootWindow,

@@ -30,13 +30,13 @@ int imageStyle(DesktopPlacement placement)
     return 2;
 }
 
-ToolCommand setProperty(const QString &property, const QString &type, const QString &value, bool create)
+// With -n and its type, xfconfd creates a missing property and sets an existing one alike; a
+// backdrop that has a picture but never had its style set has no image-style yet.
+ToolCommand setProperty(const QString &property, const QString &type, const QString &value)
 {
-    QStringList arguments{QStringLiteral("-c"), kChannel, QStringLiteral("-p"), property};
-    if (create)
-        arguments << QStringLiteral("-n") << QStringLiteral("-t") << type;
-    arguments << QStringLiteral("-s") << value;
-    return {QStringLiteral("xfconf-query"), arguments};
+    return {QStringLiteral("xfconf-query"),
+            {QStringLiteral("-c"), kChannel, QStringLiteral("-p"), property, QStringLiteral("-n"),
+             QStringLiteral("-t"), type, QStringLiteral("-s"), value}};
 }
 
 } // namespace
@@ -66,12 +66,11 @@ std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, con
     }
 
     std::vector<ToolCommand> result;
-    const bool create = backdrops.isEmpty();
-    if (create)
+    if (backdrops.isEmpty())
         backdrops << QStringLiteral("/backdrop/screen0/monitor0/workspace0");
     for (const QString &backdrop : backdrops) {
-        result.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style, create));
-        result.push_back(setProperty(backdrop + kImageKey, QStringLiteral("string"), path, create));
+        result.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style));
+        result.push_back(setProperty(backdrop + kImageKey, QStringLiteral("string"), path));
     }
     return result;
 }

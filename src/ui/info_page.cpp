@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace tolvan {
 
@@ -46,6 +47,8 @@ InfoPage::InfoPage(QWidget *parent) : QWidget(parent)
     Label9 = makeLabel(GroupBox19, "Label9", QStringLiteral("Contact"), true);
     Label7 = makeLink(GroupBox19, "Label7", QString::fromLatin1(kMakerContact),
                       QStringLiteral("Klik hier om mij te mailen"));
+    Label8->installEventFilter(this);
+    Label7->installEventFilter(this);
     grid->addWidget(Label3, 0, 0);
     grid->addWidget(Label21, 0, 1);
     grid->addWidget(Label26, 1, 0);
@@ -66,6 +69,24 @@ InfoPage::InfoPage(QWidget *parent) : QWidget(parent)
     layout->setSpacing(8);
     layout->addWidget(GroupBox19, 401);
     layout->addWidget(GroupBox18, 249);
+}
+
+void InfoPage::showMakerAddresses(const QString &site, const QString &mail)
+{
+    Label8->setText(site);
+    Label7->setText(mail);
+}
+
+bool InfoPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Label8)
+            emit Label8Click();
+        else if (watched == Label7)
+            emit Label7Click();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void InfoPage::buildLegend()

@@ -16,6 +16,9 @@ class InfoPage : public QWidget {
 public:
     explicit InfoPage(QWidget *parent);
 
+    // The maker's site and contact addresses as the settings give them.
+    void showMakerAddresses(const QString &site, const QString &mail);
+
     QGroupBox *GroupBox19 = nullptr; // "Tolvan Info"
     QGroupBox *GroupBox18 = nullptr; // "Legenda"
     QLabel *Label3 = nullptr;        // "Tolvan "
@@ -54,6 +57,13 @@ public:
     QLabel *Label53 = nullptr;
     QLabel *Image21 = nullptr; // state "4"
     QLabel *Label54 = nullptr;
+
+signals:
+    void Label8Click(); // the site address was clicked
+    void Label7Click(); // the contact address was clicked
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLegend();

@@ -8,6 +8,7 @@
 #include "wallpaper/calendar_names.h"
 #include "ui/info_page.h"
 #include "ui/settings_page.h"
+#include "ui/tray_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -98,6 +99,8 @@ void TForm1::applyLanguageToControls()
     TabSheet5->Label5->setText(labelText(t[Text::Info_Info2]));
     TabSheet5->Label10->setText(labelText(t[Text::Info_Info3]));
     TabSheet5->Label9->setText(labelText(t[Text::Info_Info4]));
+    TabSheet5->Label8->setToolTip(text(Text::Info_Hint1));
+    TabSheet5->Label7->setToolTip(text(Text::Info_Hint2));
     TabSheet5->GroupBox19->setTitle(text(Text::Tab5_Box1));
     TabSheet5->GroupBox18->setTitle(text(Text::Tab5_Box2));
     InfoPage *info = TabSheet5;
@@ -109,6 +112,7 @@ void TForm1::applyLanguageToControls()
     for (const auto &[label, key] : legend)
         label->setText(labelText(t[key]));
     info->Label54->setText(info->Label53->text());
+    PopupMenu1->applyTexts(t);
 }
 
 void TForm1::applyCollectionsPageTexts()

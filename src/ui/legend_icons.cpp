@@ -1,5 +1,7 @@
 #include "ui/legend_icons.h"
 
+#include "ui/polygon_path.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -123,14 +125,7 @@ void drawPerson(QPainter &painter)
 void drawLinkedFolder(QPainter &painter)
 {
     const QColor edge(150, 105, 0);
-    QPainterPath back;
-    back.moveTo(0.8, 3.0);
-    back.lineTo(5.0, 3.0);
-    back.lineTo(6.2, 4.3);
-    back.lineTo(13.2, 4.3);
-    back.lineTo(13.2, 12.4);
-    back.lineTo(0.8, 12.4);
-    back.closeSubpath();
+    QPainterPath back = polygonPath({{0.8, 3.0}, {5.0, 3.0}, {6.2, 4.3}, {13.2, 4.3}, {13.2, 12.4}, {0.8, 12.4}});
     painter.setPen(QPen(edge, 0.6));
     painter.setBrush(QColor(225, 170, 30));
     painter.drawPath(back);

@@ -13,10 +13,12 @@
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
 #include "ui/monitor_recompose.h"
+#include "ui/maker_links.h"
 #include "ui/off_thread_runner.h"
 #include "wallpaper/composition.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
+#include "ui/tray_clicks.h"
 #include "ui/tray_menu.h"
 
 #include <QAction>
@@ -35,7 +37,11 @@ namespace tolvan {
 // its tray icon.
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
-      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root())),
+      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
+          // Shown after the change that found it, not in the middle of it (the change's
+          // worker thread may report it: the call is queued to the window's thread).
+          QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
+      })),
       changeThread_(new OffThreadRunner(this)), compositionBuffers_(std::make_unique<CompositionBuffers>())
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -43,6 +49,12 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     buildWindow();
     connectCollectionsPage();
     buildTray();
+    auto *links = new MakerLinks(ctx_, this);
+    connect(Button4, &QPushButton::clicked, links, &MakerLinks::Label8Click);
+    connect(Button6, &QPushButton::clicked, links, &MakerLinks::Button6Click);
+    connect(TabSheet5, &InfoPage::Label8Click, links, &MakerLinks::Label8Click);
+    connect(TabSheet5, &InfoPage::Label7Click, links, &MakerLinks::Label7Click);
+    connect(PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1, &QAction::triggered, links, &MakerLinks::Label8Click);
     buildSchedule();
     buildOnlineCheck();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
@@ -127,12 +139,9 @@ void TForm1::buildTray()
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
     CoolTrayIcon1->setIcon(QIcon(QStringLiteral(":/ui/tray-64.png")));
     CoolTrayIcon1->setContextMenu(PopupMenu1);
-    connect(CoolTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            CoolTrayIcon1Click();
-        else if (reason == QSystemTrayIcon::DoubleClick)
-            Button1Click();
-    });
+    auto *clicks = new TrayClicks(CoolTrayIcon1);
+    connect(clicks, &TrayClicks::singleClick, this, &TForm1::CoolTrayIcon1Click);
+    connect(clicks, &TrayClicks::doubleClick, this, &TForm1::Button1Click);
     connect(PopupMenu1->Wisselachtergrond1, &QAction::triggered, this, &TForm1::Button1Click);
     connect(PopupMenu1->Configuratie1, &QAction::triggered, this, [this] { showOnTab(0); });
     connect(PopupMenu1->Configuratie2, &QAction::triggered, this, [this] { showOnTab(1); });
@@ -195,7 +204,9 @@ void TForm1::Afsluiten1Click()
 {
     if (!confirm(this, ctx_.texts, displayText(ctx_.texts[Text::OverigeSchermen_Msg7])))
         return;
-    UpdCollecties();
+    // A failed save has been reported; the program stays so that the user can act.
+    if (!UpdCollecties())
+        return;
     exiting_ = true;
     close();
     QApplication::quit();

@@ -1,5 +1,7 @@
 #include "ui/speed_glyphs.h"
 
+#include "ui/polygon_path.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -21,15 +23,8 @@ QPixmap blank()
 
 void arrow(QPainter &p, bool up)
 {
-    QPainterPath path;
-    path.moveTo(8, 1.5);
-    path.lineTo(14.5, 8.5);
-    path.lineTo(10.5, 8.5);
-    path.lineTo(10.5, 14.5);
-    path.lineTo(5.5, 14.5);
-    path.lineTo(5.5, 8.5);
-    path.lineTo(1.5, 8.5);
-    path.closeSubpath();
+    QPainterPath path = polygonPath({{8, 1.5}, {14.5, 8.5}, {10.5, 8.5}, {10.5, 14.5}, {5.5, 14.5}, {5.5, 8.5},
+        {1.5, 8.5}});
     if (!up) // the same arrow mirrored top to bottom; the fill keeps its direction
         path = QTransform(1, 0, 0, -1, 0, kSize).map(path);
     QLinearGradient fill(0, 0, kSize, kSize);
@@ -77,14 +72,9 @@ void folder(QPainter &p, const QRectF &box)
 {
     p.setPen(QPen(QColor(0x8a, 0x64, 0x10), 1));
     p.setBrush(QColor(0xf0, 0xc8, 0x50));
-    QPainterPath shape;
-    shape.moveTo(box.left(), box.top() + 2);
-    shape.lineTo(box.left() + box.width() * 0.4, box.top() + 2);
-    shape.lineTo(box.left() + box.width() * 0.5, box.top() + 4);
-    shape.lineTo(box.right(), box.top() + 4);
-    shape.lineTo(box.right(), box.bottom());
-    shape.lineTo(box.left(), box.bottom());
-    shape.closeSubpath();
+    QPainterPath shape = polygonPath({{box.left(), box.top() + 2}, {box.left() + box.width() * 0.4, box.top() + 2},
+        {box.left() + box.width() * 0.5, box.top() + 4}, {box.right(), box.top() + 4}, {box.right(), box.bottom()},
+        {box.left(), box.bottom()}});
     p.drawPath(shape);
     // the link arrow
     p.setPen(QPen(QColor(0x10, 0x40, 0xa0), 1.6));
@@ -123,13 +113,7 @@ void picture(QPainter &p)
     p.drawRect(QRectF(0.5, 2.5, 12, 10));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x38, 0x98, 0x38));
-    QPainterPath hill;
-    hill.moveTo(1, 12);
-    hill.lineTo(5, 7);
-    hill.lineTo(8, 10);
-    hill.lineTo(10, 8);
-    hill.lineTo(12.5, 12);
-    hill.closeSubpath();
+    QPainterPath hill = polygonPath({{1, 12}, {5, 7}, {8, 10}, {10, 8}, {12.5, 12}});
     p.drawPath(hill);
     p.setBrush(QColor(0xf8, 0xd0, 0x30));
     p.drawEllipse(QRectF(8, 4, 3, 3));

@@ -20,6 +20,7 @@
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
 #include "ui/settings_page.h"
+#include "ui/tray_menu.h"
 
 #include <QGroupBox>
 #include <QComboBox>
@@ -81,6 +82,7 @@ void TForm1::FormCreate()
             QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-"))));
         ctx_.versionText = GetVersionText("%d.%d.%d");
         TabSheet5->Label21->setText(QString::fromStdString(ctx_.versionText));
+        PopupMenu1->setVersion(QString::fromStdString(ctx_.versionText));
     });
     ctx_.loading = true;
     schedule_->setLoading(true);
@@ -157,6 +159,7 @@ void TForm1::FormCreate()
 
     runStep([&] {
         StartupSettings::applyRemaining(config, ctx_.settings);
+        TabSheet5->showMakerAddresses(displayText(ctx_.settings.makerSite), displayText(ctx_.settings.makerMail));
         TabSheet2->showModel();
         TabSheet3->showModel();
     });

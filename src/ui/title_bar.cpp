@@ -1,78 +1,115 @@
 #include "ui/title_bar.h"
 
-#include <QHBoxLayout>
-#include <QLinearGradient>
+#include "ui/picture_button.h"
+#include "ui/window_snap.h"
+
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
+#include <QScreen>
 #include <QWindow>
 
 namespace tolvan {
 
-TitleBar::TitleBar(QWidget *parent) : QWidget(parent)
+namespace {
+
+// The fuchsia pixels of a picture placed at `offset`.
+QRegion fuchsiaPixels(const QPixmap &picture, const QPoint &offset)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_RGB32);
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == 0xff00ff)
+                region += QRect(offset.x() + x, offset.y() + y, 1, 1);
+    return region;
+}
+
+} // namespace
+
+TitleBar::TitleBar(QWidget *window)
+    : QWidget(window), title_(QStringLiteral(":/ui/title.png")), strip_(QStringLiteral(":/ui/title-strip.png")),
+      background_(QStringLiteral(":/ui/close-background.png"))
 {
     setObjectName(QStringLiteral("TitleBar"));
     setFixedHeight(kHeight);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addStretch(1);
-    auto *minimise = makeButton(QStringLiteral("PNGButton1"), QStringLiteral("\u2013"), QStringLiteral("#1f5fbf"), 26);
-    auto *maximise = makeButton(QStringLiteral("PNGButton2"), QStringLiteral("\u25a1"), QStringLiteral("#1f5fbf"), 25);
-    auto *close = makeButton(QStringLiteral("PNGButton3"), QStringLiteral("\u2715"), QStringLiteral("#e0461e"), 41);
-    layout->addWidget(minimise);
-    layout->addWidget(maximise);
-    layout->addWidget(close);
-    connect(minimise, &QToolButton::clicked, this, &TitleBar::PNGButton1Click);
-    connect(maximise, &QToolButton::clicked, this, &TitleBar::PNGButton2Click);
-    connect(close, &QToolButton::clicked, this, &TitleBar::PNGButton3Click);
+    auto *minimise = new PictureButton(QStringLiteral("minimise"), this);
+    minimise->setObjectName(QStringLiteral("PNGButton1"));
+    auto *maximise = new PictureButton(QStringLiteral("maximise"), this);
+    maximise->setObjectName(QStringLiteral("PNGButton2"));
+    auto *close = new PictureButton(QStringLiteral("close"), this);
+    close->setObjectName(QStringLiteral("PNGButton3"));
+    connect(minimise, &QAbstractButton::clicked, this, &TitleBar::PNGButton1Click);
+    connect(maximise, &QAbstractButton::clicked, this, &TitleBar::PNGButton2Click);
+    connect(close, &QAbstractButton::clicked, this, &TitleBar::PNGButton3Click);
+    window->installEventFilter(this);
 }
 
-QToolButton *TitleBar::makeButton(const QString &objectName, const QString &glyph, const QString &hoverColour, int width)
+QRegion TitleBar::windowMask(const QSize &size) const
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(objectName);
-    button->setText(glyph);
-    button->setFixedSize(width, kHeight);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: black; border: none; font-size: 13px; }"
-                                         "QToolButton:hover, QToolButton:pressed { background: %1; }")
-                              .arg(hoverColour));
-    return button;
+    QRegion shape(QRect(QPoint(0, 0), size));
+    shape -= fuchsiaPixels(title_, QPoint(0, 0));
+    shape -= fuchsiaPixels(background_, QPoint(size.width() - background_.width(), 0));
+    return shape;
+}
+
+bool TitleBar::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *frame = window();
+    if (watched == frame && event->type() == QEvent::Resize) {
+        frame->setMask(windowMask(frame->size()));
+    } else if (watched == frame && event->type() == QEvent::WindowStateChange && frame->isMinimized()) {
+        emit PNGButton1Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TitleBar::resizeEvent(QResizeEvent *)
+{
+    // The buttons sit in the top-right corner, in the order of their panel.
+    const int panel = width() - kButtonsWidth;
+    findChild<QWidget *>(QStringLiteral("PNGButton1"))->move(panel, 0);
+    findChild<QWidget *>(QStringLiteral("PNGButton2"))->move(panel + 26, 0);
+    findChild<QWidget *>(QStringLiteral("PNGButton3"))->move(panel + 51, 0);
 }
 
 void TitleBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0.0, QColor(0x3a, 0x8a, 0x8e));
-    gradient.setColorAt(1.0, QColor(0x1c, 0x4f, 0x52));
-    painter.fillRect(rect(), gradient);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(14);
-    painter.setFont(font);
-    painter.drawText(QRect(10, 0, width() - 120, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("Tolvan  \u00b7  Vorne-Software"));
+    const int panel = width() - kButtonsWidth;
+    painter.drawPixmap(QRect(kTitleWidth, 0, panel - kTitleWidth, kHeight), strip_);
+    painter.drawPixmap(0, 0, title_);
+    painter.drawPixmap(width() - background_.width(), 0, background_);
 }
 
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    // Let the window manager move the window where it can; otherwise move it here.
-    if (QWindow *handle = window()->windowHandle(); handle && handle->startSystemMove())
-        return;
+    // On X11 the window is moved here, so that it can stick to the screen's edges;
+    // elsewhere (Wayland) only the compositor can move it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (QWindow *handle = window()->windowHandle(); handle && handle->startSystemMove())
+            return;
     dragging_ = true;
     dragOffset_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging_ && (event->buttons() & Qt::LeftButton))
-        window()->move(event->globalPosition().toPoint() - dragOffset_);
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint pointer = event->globalPosition().toPoint();
+    QRect frame = window()->frameGeometry();
+    frame.moveTopLeft(pointer - dragOffset_);
+    const QScreen *screen = QGuiApplication::screenAt(pointer);
+    window()->move(screen ? snapToEdges(frame, screen->availableGeometry()) : frame.topLeft());
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent *)
+{
+    dragging_ = false;
 }
 
 void TitleBar::mouseDoubleClickEvent(QMouseEvent *)

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
-
-class QToolButton;
 
 namespace tolvan {
 
-// The 28-pixel title strip of the borderless main window: the program's name on
-// the left, minimise, maximise and close on the right. A press on the strip and a
-// drag move the window.
+// The 28-pixel title strip of the borderless main window, drawn from its pictures:
+// the title picture on the left, the strip stretched to the buttons, the minimise,
+// maximise and close buttons on the right. A press on the strip and a drag move the
+// window, which sticks to the screen's edges. The fuchsia outer corners of the
+// pictures are see-through, and a minimise by the window manager is taken as a press
+// on the minimise button.
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
-    explicit TitleBar(QWidget *parent);
+    explicit TitleBar(QWidget *window);
 
     static constexpr int kHeight = 28;
+    static constexpr int kTitleWidth = 227;  // Image1
+    static constexpr int kButtonsWidth = 102; // Panel1
+
+    // The window's shape at this size: all of it but the fuchsia corner pixels.
+    QRegion windowMask(const QSize &size) const;
 
 signals:
     void PNGButton1Click(); // minimise
@@ -24,13 +32,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QToolButton *makeButton(const QString &objectName, const QString &glyph, const QString &hoverColour, int width);
-
+    QPixmap title_;      // Image1
+    QPixmap strip_;      // Image4
+    QPixmap background_; // Image5
     QPoint dragOffset_;
     bool dragging_ = false;
 };

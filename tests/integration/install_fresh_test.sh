@@ -27,11 +27,15 @@ grep -qx 'Icon=tolvan' "$menu_entry" || fail_test "the menu entry names no icon"
 launch_entry "$autostart_entry"
 expect_file "$prefix/collecties.ini"
 expect_same "$TOLVAN_STAGE/NEWimages.ini" "$prefix/images.ini"
-# The first start wrote the association with the installed importer.
-grep -qF "$prefix/importer" "$importer_entry" || fail_test "no association with the installed importer"
+# The first start writes the association with the installed importer (its desktop
+# tools may still be running when the window shows).
+names_installed_importer() { grep -qF "$prefix/importer" "$importer_entry" 2>/dev/null; }
+wait_for "the association with the installed importer" names_installed_importer
 # (gio, not xdg-mime: xdg-mime loses a HOME with spaces)
-gio mime application/x-tolvan-package | grep -q "^Default application.*: tolvan-importer.desktop" \
-  || fail_test "the importer is not the default for packages"
+importer_is_default() {
+  gio mime application/x-tolvan-package 2>/dev/null | grep -q "^Default application.*: tolvan-importer.desktop"
+}
+wait_for "the importer to become the default for packages" importer_is_default
 stop_tolvan
 
 # Without a start at login the entry goes; the menu entry stays.

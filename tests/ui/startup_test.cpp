@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tolvan;
 
 TEST(Startup, FreshFolderTakesEveryDefault)
@@ -131,4 +134,42 @@ TEST(SecondStart, HandOverShowsTheWindowOnCollectiesAndOtherRequestsDoNot)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.PageControl1->currentIndex(), 0);
     EXPECT_EQ(window.PageControl1->tabText(0), "Collecties");
+}
+
+// A save that fails on exit is reported and the program keeps running, so the user's
+// changes are not lost. Root writes into read-only folders, so a folder standing where
+// the table file goes makes the save fail for every user.
+TEST(Exit, FailedSaveIsReportedAndTheProgramKeepsRunning)
+{
+    struct Case {
+        const char *name;
+        bool readOnlyFolder;
+    };
+    for (const Case &c : {Case{"read-only program folder", true}, Case{"folder in place of the table", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnlyFolder && ::geteuid() == 0)
+            continue; // permissions do not stop root
+        TempFolder folder;
+        folder.write("collecties.ini", "1;001;Natuur;;\r\n");
+        TForm1 window(ProgramFolder(folder.path()));
+        window.FormCreate();
+        ASSERT_TRUE(window.isVisible());
+        window.context().collections.setCell(0, CollectionColumn::Name, "Changed");
+        if (c.readOnlyFolder) {
+            ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+        } else {
+            ASSERT_EQ(::unlink(folder.file("collecties.ini").c_str()), 0);
+            ASSERT_EQ(::mkdir(folder.file("collecties.ini").c_str(), 0755), 0);
+        }
+
+        DialogAnswer confirmation("Ja");
+        DialogAnswer report("OK");
+        window.Afsluiten1Click();
+        ::chmod(folder.path().c_str(), 0755);
+        EXPECT_TRUE(confirmation.answered);
+        EXPECT_TRUE(report.answered) << "the failed save is reported";
+        EXPECT_NE(report.text.indexOf("collecties.ini"), -1) << report.text.toStdString();
+        EXPECT_TRUE(window.isVisible()) << "the program keeps running";
+        EXPECT_EQ(window.context().collections.cell(0, CollectionColumn::Name), "Changed");
+    }
 }

@@ -107,7 +107,7 @@ inline Bytes buildBmp(const BmpLayout &layout)
 }
 
 // One PNG: samples are given per channel as 16-bit values (of the file's bit depth).
-struct PngSpec {
+struct PngLayout {
     int width = 0;
     int height = 0;
     int colorType = PNG_COLOR_TYPE_RGB;
@@ -142,7 +142,7 @@ inline void appendPngBytes(png_structp png, png_bytep data, std::size_t size)
 }
 
 // Packs one row of samples as the file stores them (MSB first below 8 bits, big-endian at 16).
-inline Bytes packPngRow(const PngSpec &layout, int y)
+inline Bytes packPngRow(const PngLayout &layout, int y)
 {
     const int channels = pngChannels(layout.colorType);
     const std::size_t count = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(channels);
@@ -166,7 +166,7 @@ inline Bytes packPngRow(const PngSpec &layout, int y)
     return row;
 }
 
-inline Bytes buildPng(const PngSpec &layout)
+inline Bytes buildPng(const PngLayout &layout)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -199,7 +199,7 @@ inline Bytes buildPng(const PngSpec &layout)
 }
 
 // A JPEG of `pixels` (components 1, 3 or 4 a pixel in `input` space), stored in `stored`.
-struct JpegSpec {
+struct JpegLayout {
     int width = 0;
     int height = 0;
     J_COLOR_SPACE input = JCS_RGB;
@@ -210,7 +210,7 @@ struct JpegSpec {
     Bytes app1; // written as an APP1 segment when not empty
 };
 
-inline Bytes buildJpeg(const JpegSpec &layout)
+inline Bytes buildJpeg(const JpegLayout &layout)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};

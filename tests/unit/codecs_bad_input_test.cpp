@@ -30,7 +30,7 @@ Bytes goodRle8(Bytes stream)
 
 Bytes goodPng()
 {
-    PngSpec layout{16, 16, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(16 * 16 * 3, 77), {}, {}, false, {}};
+    PngLayout layout{16, 16, PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(16 * 16 * 3, 77), {}, {}, false, {}};
     for (std::size_t i = 0; i < layout.samples.size(); ++i)
         layout.samples[i] = std::uint16_t(i * 7919 % 256); // poorly compressible
     return buildPng(layout);

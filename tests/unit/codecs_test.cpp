@@ -262,10 +262,10 @@ struct PngCase {
 };
 
 // Builds a PNG of the case and the pixels it must decode to over kBackground.
-std::pair<PngSpec, Bitmap> pngFixture(const PngCase &c, bool interlaced)
+std::pair<PngLayout, Bitmap> pngFixture(const PngCase &c, bool interlaced)
 {
     constexpr int width = 11, height = 9;
-    PngSpec layout{width, height, c.colorType, c.bitDepth, interlaced, {}, {}, {}, false, {}};
+    PngLayout layout{width, height, c.colorType, c.bitDepth, interlaced, {}, {}, {}, false, {}};
     const bool sixteen = c.bitDepth == 16;
     const std::uint16_t scale = sixteen ? 257 : 1; // 8-bit values stored exactly in 16 bits
     Bitmap expected(width, height);
@@ -354,7 +354,7 @@ TEST(PngDecoder, EveryColourTypeAndDepthInterlacedOrNot)
 
 TEST(PngDecoder, HalfTransparentPixelBlendsWithTheBackgroundGiven)
 {
-    PngSpec layout{2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {255, 0, 100, 128, 0, 0, 0, 0}, {}, {}, false, {}};
+    PngLayout layout{2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {255, 0, 100, 128, 0, 0, 0, 0}, {}, {}, false, {}};
     const Bitmap black = decode(buildPng(layout), Rgb{0, 0, 0});
     // 255 * 128 / 255 = 128, 100 * 128 / 255 = 50.2
     EXPECT_TRUE(samePixels(makeBitmap(2, 1, [](int x, int) {

@@ -36,11 +36,27 @@ TEST(DesktopBackendSelectionTest, FamilyFromXdgCurrentDesktop)
         {"::", DesktopFamily::None},
         {"GNOMEX", DesktopFamily::None},
         {"XFCE:GNOME", DesktopFamily::Xfce},
+        {"sway", DesktopFamily::Wlroots},
+        {"Hyprland", DesktopFamily::Wlroots},
+        {"river", DesktopFamily::Wlroots},
+        {"Wayfire", DesktopFamily::Wlroots},
+        {"labwc:wlroots", DesktopFamily::Wlroots},
+        {"swayfx", DesktopFamily::None},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(desktopFamilyFrom(c.value), c.expected);
     }
+}
+
+TEST(DesktopBackendSelectionTest, CompositorSocketMakesAnUnnamedSessionWlroots)
+{
+    EXPECT_EQ(sessionDesktopFamily("", true), DesktopFamily::Wlroots);
+    EXPECT_EQ(sessionDesktopFamily("swayfx", true), DesktopFamily::Wlroots);
+    EXPECT_EQ(sessionDesktopFamily("", false), DesktopFamily::None);
+    // A desktop that names itself keeps its own setting, wherever sway's socket comes from.
+    EXPECT_EQ(sessionDesktopFamily("KDE", true), DesktopFamily::Kde);
+    EXPECT_EQ(sessionDesktopFamily("sway", false), DesktopFamily::Wlroots);
 }
 
 TEST(DesktopBackendSelectionTest, FactoryMakesTheFamilysBackend)
@@ -52,6 +68,7 @@ TEST(DesktopBackendSelectionTest, FactoryMakesTheFamilysBackend)
         {DesktopFamily::None, "none"},         {DesktopFamily::Gnome, "gnome"},
         {DesktopFamily::Cinnamon, "cinnamon"}, {DesktopFamily::Mate, "mate"},
         {DesktopFamily::Xfce, "xfce"},         {DesktopFamily::Kde, "kde"},
+        {DesktopFamily::Wlroots, "swaybg"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

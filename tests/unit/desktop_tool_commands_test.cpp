@@ -92,13 +92,13 @@ TEST(DesktopToolCommandsTest, XfceSetsEveryListedBackdrop)
                                                 computeWallpaperValues("x", 0, 0, 0));
     const std::vector<ToolCommand> expected = {
         {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/image-style",
-                               "-s", "2"})},
+                               "-n", "-t", "int", "-s", "2"})},
         {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/last-image",
-                               "-s", "/p/wallpaper/Tolvan-3.bmp"})},
+                               "-n", "-t", "string", "-s", "/p/wallpaper/Tolvan-3.bmp"})},
         {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-2/workspace1/image-style",
-                               "-s", "2"})},
+                               "-n", "-t", "int", "-s", "2"})},
         {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-2/workspace1/last-image",
-                               "-s", "/p/wallpaper/Tolvan-3.bmp"})},
+                               "-n", "-t", "string", "-s", "/p/wallpaper/Tolvan-3.bmp"})},
     };
     EXPECT_EQ(commands, expected);
     EXPECT_EQ(XfceBackend::listCommand(), (ToolCommand{"xfconf-query", args({"-c", "xfce4-desktop", "-l"})}));

@@ -53,6 +53,8 @@ TEST(SettingsFile, NoFileGivesTheDefaults)
                 model.calendar.showToday);
     EXPECT_EQ(model.nextDate, "01-01-2010");
     EXPECT_EQ(model.nextTime, "00:00:00");
+    EXPECT_EQ(model.makerSite, "https://www.vorne-software.nl/");
+    EXPECT_EQ(model.makerMail, "info@vorne-software.nl");
 }
 
 TEST(SettingsFile, UnexpectedValuesFollowTheFlagRules)
@@ -119,7 +121,8 @@ TEST(SettingsFile, FullSaveWritesEveryKeyInOrder)
                           "[info]\r\ncollectie=Gebruiker\r\n\r\n[taal]\r\ntaal=Niet aanwezig?\r\n\r\n"
                           "[update]\r\ndagen=7\r\n\r\n"
                           "[kalender]\r\ntoon=1\r\nplaats=1\r\nmonitor=1\r\ndag=1\r\nshowmaand=1\r\n"
-                          "showjaar=1\r\nshowborder=1\r\nshowtoday=1\r\n");
+                          "showjaar=1\r\nshowborder=1\r\nshowtoday=1\r\n\r\n"
+                          "[maker]\r\nsite=https://www.vorne-software.nl/\r\nmail=info@vorne-software.nl\r\n");
 }
 
 TEST(SettingsFile, SaveKeepsWhatItMustNotWrite)
@@ -149,6 +152,8 @@ TEST(SettingsFile, SaveThenStartGivesTheSameModel)
     model.calendar.leftMonitor = false;
     model.calendar.weekStartText = "maandag";
     model.calendar.showYear = false;
+    model.makerSite = "http://127.0.0.1:8080/";
+    model.makerMail = "someone@example.org";
     IniFile ini;
     writeAllSettings(ini, model, std::nullopt);
     SettingsModel again = startFrom(ini.text());
@@ -166,6 +171,8 @@ TEST(SettingsFile, SaveThenStartGivesTheSameModel)
     EXPECT_FALSE(again.calendar.leftMonitor);
     EXPECT_EQ(again.calendar.weekStartText, "maandag");
     EXPECT_FALSE(again.calendar.showYear);
+    EXPECT_EQ(again.makerSite, "http://127.0.0.1:8080/");
+    EXPECT_EQ(again.makerMail, "someone@example.org");
 }
 
 TEST(SettingsFile, KeyTableHasNoDuplicates)
@@ -173,5 +180,5 @@ TEST(SettingsFile, KeyTableHasNoDuplicates)
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto &key : Setting::All)
         EXPECT_TRUE(seen.emplace(key.section, key.key).second) << key.section << "/" << key.key;
-    EXPECT_EQ(seen.size(), 35u);
+    EXPECT_EQ(seen.size(), 36u);
 }

@@ -128,4 +128,40 @@ TEST(ShippedLanguageFiles, EnglishFileTranslatesEveryKey)
     EXPECT_EQ(msg2->back(), ' ');
 }
 
+// Spanish is 8-bit Western European text (Windows-1252), as the original files are:
+// accented letters and the opening marks of questions are single bytes.
+TEST(ShippedLanguageFiles, SpanishFileTranslatesEveryKeyIn8BitText)
+{
+    const Sections spanish = readLanguageFile(languageFolder() / "Español.lng");
+    const Sections english = readLanguageFile(languageFolder() / "English.lng");
+    const int count = static_cast<int>(tolvan::Text::Count);
+    const std::string letters = "\xe1\xe9\xed\xf3\xfa\xf1\xfc\xc1\xc9\xcd\xd3\xda\xd1\xbf\xa1"; // áéíóúñüÁÉÍÓÚÑ¿¡
+    int accented = 0;
+    for (int i = 0; i < count; ++i) {
+        const tolvan::LanguageKey &key = tolvan::languageKey(static_cast<tolvan::Text>(i));
+        const std::string *value = lookUp(spanish, key);
+        ASSERT_NE(value, nullptr) << key.section << "/" << key.key << " missing";
+        EXPECT_FALSE(value->empty()) << key.section << "/" << key.key;
+        if (std::string(key.section) == "Tab2" && std::string(key.key) == "Label18") // room for the limit box
+            EXPECT_NE(value->find("                    %"), std::string::npos) << *value;
+        for (const char c : *value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                EXPECT_GE(byte, 32) << key.section << "/" << key.key;
+                continue;
+            }
+            ++accented;
+            EXPECT_NE(letters.find(c), std::string::npos)
+                << key.section << "/" << key.key << " holds byte " << int(byte) << " that is no Spanish letter";
+        }
+    }
+    EXPECT_GT(accented, 20) << "written with its accents";
+    EXPECT_EQ(keyCount(spanish), static_cast<std::size_t>(count)) << "keys the loader never reads";
+    for (const char *section : {"tab4", "overigeschermen", "schermmaakcol", "schermafbeelding"}) {
+        ASSERT_TRUE(spanish.count(section)) << section;
+        for (const auto &[key, value] : english.at(section))
+            EXPECT_TRUE(spanish.at(section).count(key)) << section << "/" << key;
+    }
+}
+
 } // namespace

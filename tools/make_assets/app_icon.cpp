@@ -1,5 +1,7 @@
 #include "app_icon.h"
 
+#include "ui/polygon_path.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,15 +42,7 @@ QImage paintAppIcon(int size)
     p.setBrush(sun);
     p.drawEllipse(QPointF(40, 30), 16, 16);
 
-    QPainterPath far;
-    far.moveTo(0, 64);
-    far.lineTo(0, 40);
-    far.lineTo(16, 26);
-    far.lineTo(28, 36);
-    far.lineTo(36, 31);
-    far.lineTo(64, 46);
-    far.lineTo(64, 64);
-    far.closeSubpath();
+    QPainterPath far = polygonPath({{0, 64}, {0, 40}, {16, 26}, {28, 36}, {36, 31}, {64, 46}, {64, 64}});
     p.setBrush(QColor(0x5a, 0x3d, 0x7a));
     p.drawPath(far);
 

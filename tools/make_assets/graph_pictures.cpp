@@ -1,5 +1,7 @@
 #include "graph_pictures.h"
 
+#include "ui/polygon_path.h"
+
 #include "mascot.h"
 #include "monitor_preview.h"
 #include "picture_files.h"
@@ -35,15 +37,8 @@ QImage paintDownloadIcon()
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    QPainterPath arrow;
-    arrow.moveTo(13.5, 6.5);
-    arrow.lineTo(18.5, 6.5);
-    arrow.lineTo(18.5, 14.5);
-    arrow.lineTo(23, 14.5);
-    arrow.lineTo(16, 21.5);
-    arrow.lineTo(9, 14.5);
-    arrow.lineTo(13.5, 14.5);
-    arrow.closeSubpath();
+    QPainterPath arrow = polygonPath({{13.5, 6.5}, {18.5, 6.5}, {18.5, 14.5}, {23, 14.5}, {16, 21.5}, {9, 14.5},
+        {13.5, 14.5}});
     painter.drawPath(arrow);
     painter.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);

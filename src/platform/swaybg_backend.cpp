@@ -1,0 +1,182 @@
+#include "platform/swaybg_backend.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <utility>
+
+#include <sys/types.h>
+
+namespace tolvan {
+namespace {
+
+const QString kProgram = QStringLiteral("swaybg");
+
+// Ends the swaybg processes, but only those still carrying that name: a number the system
+// gave to another program in the meantime is left alone.
+void endSwaybg(const std::vector<qint64> &processes, const QStringList &parts)
+{
+    for (const qint64 process : processes) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kProgram.toUtf8())
+            ::kill(static_cast<pid_t>(process), SIGTERM);
+    }
+    for (const QString &part : parts)
+        QFile::remove(part);
+}
+
+// The swaybg processes showing a part from `folder`, whichever run of the program started them.
+std::vector<qint64> swaybgShowingFrom(const QString &folder)
+{
+    std::vector<qint64> processes;
+    const QByteArray prefix = (folder + QStringLiteral("output-")).toLocal8Bit();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 process = entry.toLongLong(&isNumber);
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        if (!isNumber || !comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != kProgram.toUtf8())
+            continue;
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &argument : commandLine.readAll().split('\0')) {
+            if (argument.startsWith(prefix)) {
+                processes.push_back(process);
+                break;
+            }
+        }
+    }
+    return processes;
+}
+
+bool savePng(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+SwaybgBackend::SwaybgBackend(std::string partsFolder, OutputList outputs, Notice notice, int handOverMs)
+    : folder_(std::move(partsFolder))
+    , outputs_(std::move(outputs))
+    , notice_(std::move(notice))
+    , handOverMs_(handOverMs)
+{
+    if (!notice_)
+        notice_ = [](const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
+}
+
+std::vector<WaylandOutput> SwaybgBackend::screenOutputs()
+{
+    std::vector<WaylandOutput> outputs;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return outputs;
+    for (const QScreen *screen : QGuiApplication::screens())
+        outputs.push_back({screen->name(), screen->size() * screen->devicePixelRatio()});
+    return outputs;
+}
+
+QImage SwaybgBackend::outputPart(const QImage &canvas, int offsetX, QSize size)
+{
+    QImage part(size, QImage::Format_RGB888);
+    if (canvas.isNull() || size.isEmpty())
+        return part;
+    QPainter painter(&part);
+    const int width = canvas.width();
+    const int height = canvas.height();
+    for (int y = 0; y < size.height(); y += height) {
+        for (int x = -(offsetX % width); x < size.width(); x += width)
+            painter.drawImage(x, y, canvas);
+    }
+    return part;
+}
+
+ToolCommand SwaybgBackend::command(const QString &output, const QString &picturePath)
+{
+    return {kProgram, {QStringLiteral("-o"), output, QStringLiteral("-i"), picturePath, QStringLiteral("-m"),
+                       QStringLiteral("stretch")}};
+}
+
+QString SwaybgBackend::missingProgramText()
+{
+    return QStringLiteral("Tolvan kan de achtergrond in deze Wayland-sessie niet tonen: het programma swaybg "
+                          "ontbreekt. Installeer het pakket \"swaybg\" (bijvoorbeeld met: sudo apt install swaybg); "
+                          "de volgende wissel toont de achtergrond dan wel.");
+}
+
+bool SwaybgBackend::apply(const std::string &bitmapPath, const WallpaperValues &)
+{
+    return show(QImage(QString::fromStdString(bitmapPath), "BMP"));
+}
+
+bool SwaybgBackend::apply(const std::string &, const WallpaperValues &, const std::uint8_t *bgr, int width,
+                          int height)
+{
+    return show(QImage(bgr, width, height, width * 3, QImage::Format_BGR888));
+}
+
+bool SwaybgBackend::show(const QImage &canvas)
+{
+    const QString program = QStandardPaths::findExecutable(kProgram);
+    if (program.isEmpty()) {
+        if (!noticeGiven_)
+            notice_(missingProgramText());
+        noticeGiven_ = true;
+        return false;
+    }
+    const std::vector<WaylandOutput> outputs = outputs_();
+    if (canvas.isNull() || outputs.empty() || !QDir().mkpath(QString::fromStdString(folder_)))
+        return false;
+
+    const QString folder = QString::fromStdString(folder_);
+    const std::vector<qint64> previous = swaybgShowingFrom(folder);
+    QStringList previousParts = QDir(folder).entryList({QStringLiteral("output-*.png")}, QDir::Files);
+    for (QString &part : previousParts)
+        part.prepend(folder);
+
+    ++serial_;
+    bool allShown = true;
+    int offsetX = 0;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const WaylandOutput &output = outputs[i];
+        const QString path = folder + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
+        const ToolCommand call = command(output.name, path);
+        if (savePng(outputPart(canvas, offsetX, output.size), path)
+            && QProcess::startDetached(program, call.arguments)) {
+            previousParts.removeAll(path);
+        } else {
+            allShown = false;
+        }
+        offsetX += output.size.width();
+    }
+
+    // An output whose new swaybg did not start keeps showing the previous picture.
+    if (!allShown)
+        return false;
+    if (handOverMs_ > 0 && QCoreApplication::instance()) {
+        // The wallpaper is set from the change's worker thread, which has no event loop:
+        // the timer is started on the application's thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [handOverMs = handOverMs_, previous, previousParts] {
+                QTimer::singleShot(handOverMs, QCoreApplication::instance(),
+                                   [previous, previousParts] { endSwaybg(previous, previousParts); });
+            },
+            Qt::QueuedConnection);
+    } else
+        endSwaybg(previous, previousParts);
+    return true;
+}
+
+} // namespace tolvan
