@@ -164,10 +164,17 @@ bool SwaybgBackend::show(const QImage &canvas)
     // An output whose new swaybg did not start keeps showing the previous picture.
     if (!allShown)
         return false;
-    if (handOverMs_ > 0 && QCoreApplication::instance())
-        QTimer::singleShot(handOverMs_, QCoreApplication::instance(),
-                           [previous, previousParts] { endSwaybg(previous, previousParts); });
-    else
+    if (handOverMs_ > 0 && QCoreApplication::instance()) {
+        // The wallpaper is set from the change's worker thread, which has no event loop:
+        // the timer is started on the application's thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [handOverMs = handOverMs_, previous, previousParts] {
+                QTimer::singleShot(handOverMs, QCoreApplication::instance(),
+                                   [previous, previousParts] { endSwaybg(previous, previousParts); });
+            },
+            Qt::QueuedConnection);
+    } else
         endSwaybg(previous, previousParts);
     return true;
 }

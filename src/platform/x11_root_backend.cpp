@@ -3,6 +3,7 @@
 #include "platform/bgr_pixels.h"
 #include "platform/x11_error_trap.h"
 #include "platform/x11_pixel_layout.h"
+#include "platform/x11_shm_upload.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -163,7 +164,8 @@ bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
     const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                         static_cast<unsigned>(height),
                                         static_cast<unsigned>(depth));
-    putPicture(dpy, pixmap, depth, *layout, bgr, width, height);
+    if (!putPictureShared(dpy, pixmap, depth, *layout, bgr, width, height))
+        putPicture(dpy, pixmap, depth, *layout, bgr, width, height);
     if (!trap.syncAndCheck()) {
         XFreePixmap(dpy, pixmap);
         return false;

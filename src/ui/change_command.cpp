@@ -22,6 +22,21 @@ namespace tolvan {
 
 void TForm1::Button1Click()
 {
+    // A change asked for while one is under way (hot key, timer) is made once, right after it.
+    if (changeRunning_) {
+        changePending_ = true;
+        return;
+    }
+    changeRunning_ = true;
+    do {
+        changePending_ = false;
+        changeToNextPicture();
+    } while (changePending_);
+    changeRunning_ = false;
+}
+
+void TForm1::changeToNextPicture()
+{
     SelectionInput input;
     input.loadLabel = TabSheet2->Label24->text().toStdString();
     input.loadLimit = ctx_.settings.cpuLimit;
@@ -85,7 +100,7 @@ bool TForm1::showThumb(const std::string &imageId, const std::optional<Bitmap> &
     // Narrower than high: 102 pixels high; else 128 pixels wide.
     const int width = picture->width() < picture->height() ? picture->width() * 102 / picture->height() : 128;
     const int height = picture->width() < picture->height() ? 102 : picture->height() * 128 / picture->width();
-    Bitmap thumbnail(width, height);
+    Bitmap thumbnail = Bitmap::forOverwrite(width, height);
     SmoothResize(*picture, thumbnail);
     TabSheet1->showPreview(toPixmap(thumbnail));
     return true;

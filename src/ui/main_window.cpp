@@ -15,6 +15,8 @@
 #include "ui/info_page.h"
 #include "ui/monitor_recompose.h"
 #include "ui/maker_links.h"
+#include "ui/off_thread_runner.h"
+#include "wallpaper/composition.h"
 #include "ui/settings_page.h"
 #include "ui/title_bar.h"
 #include "ui/tray_clicks.h"
@@ -37,9 +39,11 @@ namespace tolvan {
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
       wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
-          // Shown after the change that found it, not in the middle of it.
+          // Shown after the change that found it, not in the middle of it (the change's
+          // worker thread may report it: the call is queued to the window's thread).
           QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
-      }))
+      })),
+      changeThread_(new OffThreadRunner(this)), compositionBuffers_(std::make_unique<CompositionBuffers>())
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));

@@ -34,6 +34,8 @@ class TrayMenu;
 class HotKey;
 class UpdateMessageServer;
 class WallpaperSetter;
+class OffThreadRunner;
+struct CompositionBuffers;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
@@ -150,6 +152,7 @@ private:
     // End of start-up: the online check 20 seconds from now when it is due.
     void armOnlineCheck();
     std::optional<Bitmap> loadPicture(const std::string &imageId);
+    void changeToNextPicture();
     bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
     bool applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture);
     int imageRow(const std::string &imageId) const;
@@ -180,6 +183,10 @@ private:
 
     AppContext ctx_;
     std::unique_ptr<WallpaperSetter> wallpaperSetter_;
+    OffThreadRunner *changeThread_ = nullptr;                 // decoding, composing and showing
+    std::unique_ptr<CompositionBuffers> compositionBuffers_; // kept from one change to the next
+    bool changeRunning_ = false; // Button1Click is under way
+    bool changePending_ = false; // a change was asked for meanwhile: one more follows
     SystemClock clock_;
     ChangeSchedule *schedule_ = nullptr; // Timer1 and the arming routine
     QTimer *Timer2 = nullptr;            // the one-second tick

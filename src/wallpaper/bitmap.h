@@ -2,9 +2,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tolvan {
+
+// Leaves new elements uninitialised on resize(n): a pixel buffer about to be written
+// whole should not first be cleared (for a 4K canvas that is a needless pass over 24 MB).
+template <typename T>
+struct OverwriteAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = OverwriteAllocator<U>;
+    };
+    OverwriteAllocator() = default;
+    template <typename U>
+    OverwriteAllocator(const OverwriteAllocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *place) noexcept
+    {
+        ::new (static_cast<void *>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *place, Args &&...args)
+    {
+        ::new (static_cast<void *>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A picture of 24-bit pixels: three bytes a pixel in the order blue, green, red.
 // Rows are stored top-down without padding (stride = width * 3).
@@ -13,11 +39,26 @@ public:
     Bitmap() = default;
     Bitmap(int width, int height) { resize(width, height); }
 
+    // A bitmap whose pixels are undefined until the caller writes every one of them.
+    static Bitmap forOverwrite(int width, int height)
+    {
+        Bitmap bitmap;
+        bitmap.resizeForOverwrite(width, height);
+        return bitmap;
+    }
+
+    // Black pixels of the new size.
     void resize(int width, int height)
     {
-        width_ = width > 0 ? width : 0;
-        height_ = height > 0 ? height : 0;
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3, 0);
+        setSize(width, height);
+        pixels_.assign(byteCount(), 0);
+    }
+
+    // The new size with undefined pixels; the memory already held is reused.
+    void resizeForOverwrite(int width, int height)
+    {
+        setSize(width, height);
+        pixels_.resize(byteCount());
     }
 
     int width() const { return width_; }
@@ -44,9 +85,16 @@ public:
     bool operator==(const Bitmap &other) const = default;
 
 private:
+    void setSize(int width, int height)
+    {
+        width_ = width > 0 ? width : 0;
+        height_ = height > 0 ? height : 0;
+    }
+    std::size_t byteCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3; }
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, OverwriteAllocator<std::uint8_t>> pixels_;
 };
 
 } // namespace tolvan

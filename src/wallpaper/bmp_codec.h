@@ -23,9 +23,17 @@ Bitmap decodeBmp(const std::uint8_t *data, std::size_t size, Rgb background, con
 // Throws PictureError for an empty bitmap or one too large for the format.
 std::vector<std::uint8_t> encodeBitmap(const Bitmap &bitmap);
 
+// When writeBitmapFile waits for the disk: before the rename, or not at all (the caller
+// calls flushBitmapFile() once the new file is in use).
+enum class BitmapFlush { Now, Later };
+
 // Writes encodeBitmap's bytes to `path` all or nothing: a temporary file in the same folder is
-// written, flushed to disk and renamed over `path`. On failure the old file is left as it was
-// and PictureError is thrown with a Dutch message.
-void writeBitmapFile(const Bitmap &bitmap, const std::string &path);
+// written, flushed to disk (with BitmapFlush::Now) and renamed over `path`. Readers see the
+// old file or the whole new one. On failure the old file is left as it was and PictureError
+// is thrown with a Dutch message.
+void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush flush = BitmapFlush::Now);
+
+// Waits until `path` and its name in the folder are on disk; errors are ignored.
+void flushBitmapFile(const std::string &path);
 
 } // namespace tolvan

@@ -4,9 +4,11 @@
 
 #include "wallpaper/picture_failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,10 +49,8 @@ std::size_t fileSize(const Bitmap &bitmap, const std::string &path)
     return size;
 }
 
-void encodeInto(const Bitmap &bitmap, std::uint8_t *out, std::size_t size)
+void encodeHeader(const Bitmap &bitmap, std::uint8_t *out, std::size_t size)
 {
-    const std::size_t stride = bitmap.stride();
-    const std::size_t padded = rowBytes(bitmap);
     std::memset(out, 0, kHeaderBytes);
     out[0] = 'B';
     out[1] = 'M';
@@ -64,10 +64,52 @@ void encodeInto(const Bitmap &bitmap, std::uint8_t *out, std::size_t size)
     put32(out + 34, static_cast<std::uint32_t>(size - kHeaderBytes));
     put32(out + 38, 2835); // 72 dots per inch
     put32(out + 42, 2835);
-    std::uint8_t *row = out + kHeaderBytes;
-    for (int y = bitmap.height() - 1; y >= 0; --y, row += padded) {
-        std::memcpy(row, bitmap.row(y), stride);
-        std::memset(row + stride, 0, padded - stride);
+}
+
+// Rows `bottom` down to `top` (exclusive) in file order, each padded to four bytes.
+void encodeRows(const Bitmap &bitmap, int bottom, int top, std::uint8_t *out)
+{
+    const std::size_t stride = bitmap.stride();
+    const std::size_t padded = rowBytes(bitmap);
+    for (int y = bottom; y > top; --y, out += padded) {
+        std::memcpy(out, bitmap.row(y), stride);
+        std::memset(out + stride, 0, padded - stride);
+    }
+}
+
+// Rows per write: about 1 MB, so that the file is written without a copy of the whole picture.
+int rowsPerChunk(const Bitmap &bitmap)
+{
+    return static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 20) / rowBytes(bitmap)));
+}
+
+// Writes the encoded bitmap to `fd`; returns 0 or the errno of the failed write.
+int writeEncoded(int fd, const Bitmap &bitmap, std::size_t size)
+{
+    std::uint8_t header[kHeaderBytes];
+    encodeHeader(bitmap, header, size);
+    if (const int failure = writeAll(fd, std::string_view(reinterpret_cast<const char *>(header), kHeaderBytes)))
+        return failure;
+    const int chunkRows = rowsPerChunk(bitmap);
+    const std::size_t padded = rowBytes(bitmap);
+    // Not value-initialised: every byte is written by encodeRows.
+    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[padded * static_cast<std::size_t>(chunkRows)]);
+    for (int bottom = bitmap.height() - 1; bottom >= 0; bottom -= chunkRows) {
+        const int top = std::max(bottom - chunkRows, -1);
+        encodeRows(bitmap, bottom, top, chunk.get());
+        const std::size_t bytes = padded * static_cast<std::size_t>(bottom - top);
+        if (const int failure = writeAll(fd, std::string_view(reinterpret_cast<const char *>(chunk.get()), bytes)))
+            return failure;
+    }
+    return 0;
+}
+
+void syncFolder(const std::string &folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 
@@ -91,17 +133,14 @@ std::vector<std::uint8_t> encodeBitmap(const Bitmap &bitmap)
 {
     const std::size_t size = fileSize(bitmap, {});
     std::vector<std::uint8_t> bytes(size);
-    encodeInto(bitmap, bytes.data(), size);
+    encodeHeader(bitmap, bytes.data(), size);
+    encodeRows(bitmap, bitmap.height() - 1, -1, bytes.data() + kHeaderBytes);
     return bytes;
 }
 
-void writeBitmapFile(const Bitmap &bitmap, const std::string &path)
+void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush flush)
 {
     const std::size_t size = fileSize(bitmap, path);
-    // Not value-initialised: every byte is written by encodeInto.
-    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
-    encodeInto(bitmap, bytes.get(), size);
-
     const std::string folder = folderOf(path);
     std::string temporary = folder + "/." + fileNameOf(path) + ".XXXXXX";
     auto fail = [&](int error, int fd) {
@@ -119,9 +158,18 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path)
     // Keep the mode of the file being replaced; a new file gets the usual rw-r--r--.
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    int failure = writeAll(fd, std::string_view(reinterpret_cast<const char *>(bytes.get()), size));
-    if (failure == 0 && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+    int failure = writeEncoded(fd, bitmap, size);
+    if (failure == 0 && ::fchmod(fd, mode) != 0)
         failure = errno;
+    if (failure == 0) {
+        if (flush == BitmapFlush::Now) {
+            if (::fsync(fd) != 0)
+                failure = errno;
+        } else {
+            // Start the write-back without waiting for it; flushBitmapFile() waits later.
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+    }
     if (failure != 0)
         fail(failure, fd);
     if (::close(fd) != 0) {
@@ -135,11 +183,18 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path)
         fail(error, -1);
     }
     // Make the rename itself durable; the new file is complete whether or not this succeeds.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (flush == BitmapFlush::Now)
+        syncFolder(folder);
+}
+
+void flushBitmapFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
     }
+    syncFolder(folderOf(path));
 }
 
 } // namespace tolvan

@@ -18,19 +18,14 @@ int sampleIndex(int sourceStart, int i, int sourceLength, int targetLength)
 
 void copyOneToOne(const Bitmap &from, const Rect &source, Bitmap &to, const Rect &target)
 {
-    // Shrink the pair of rectangles together until both lie inside their bitmaps.
-    const int dx = target.left - source.left;
-    const int dy = target.top - source.top;
-    const int left = std::max({source.left, 0, -dx});
-    const int top = std::max({source.top, 0, -dy});
-    const int right = std::min({source.right, from.width(), to.width() - dx});
-    const int bottom = std::min({source.bottom, from.height(), to.height() - dy});
-    if (left >= right || top >= bottom)
+    const ClippedCopy copy =
+        clipOneToOne({from.width(), from.height()}, source, {to.width(), to.height()}, target);
+    if (copy.isEmpty())
         return;
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
-    for (int y = top; y < bottom; ++y)
-        std::memcpy(to.row(y + dy) + static_cast<std::size_t>(left + dx) * 3,
-                    from.row(y) + static_cast<std::size_t>(left) * 3, bytes);
+    const std::size_t bytes = static_cast<std::size_t>(copy.right - copy.left) * 3;
+    for (int y = copy.top; y < copy.bottom; ++y)
+        std::memcpy(to.row(y + copy.dy) + static_cast<std::size_t>(copy.left + copy.dx) * 3,
+                    from.row(y) + static_cast<std::size_t>(copy.left) * 3, bytes);
 }
 
 void stretch(const Bitmap &from, const Rect &source, Bitmap &to, const Rect &target)
@@ -63,6 +58,19 @@ void stretch(const Bitmap &from, const Rect &source, Bitmap &to, const Rect &tar
 }
 
 } // namespace
+
+ClippedCopy clipOneToOne(Size from, const Rect &source, Size to, const Rect &target)
+{
+    // Shrink the pair of rectangles together until both lie inside their bitmaps.
+    ClippedCopy copy;
+    copy.dx = target.left - source.left;
+    copy.dy = target.top - source.top;
+    copy.left = std::max({source.left, 0, -copy.dx});
+    copy.top = std::max({source.top, 0, -copy.dy});
+    copy.right = std::min({source.right, from.width, to.width - copy.dx});
+    copy.bottom = std::min({source.bottom, from.height, to.height - copy.dy});
+    return copy;
+}
 
 void copyRect(const Bitmap &from, const Rect &source, Bitmap &to, const Rect &target)
 {

@@ -17,6 +17,22 @@ namespace tolvan {
 // pixel lies outside `from`: they keep what `to` held. Empty rectangles copy nothing.
 void copyRect(const Bitmap &from, const Rect &source, Bitmap &to, const Rect &target);
 
+// What a one-to-one copyRect() copies once clipped to both bitmaps: the source pixels
+// [left, right) x [top, bottom), each going to (x + dx, y + dy).
+struct ClippedCopy {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int dx = 0;
+    int dy = 0;
+    bool isEmpty() const { return left >= right || top >= bottom; }
+};
+
+// The clipped one-to-one copy of `source` (of a bitmap of `from` size) onto `target`
+// (of a bitmap of `to` size); the rectangles have the same size.
+ClippedCopy clipOneToOne(Size from, const Rect &source, Size to, const Rect &target);
+
 // Copies all of `from` one to one with its top-left corner at (left, top) of `to`.
 void copyWhole(const Bitmap &from, Bitmap &to, int left, int top);
 

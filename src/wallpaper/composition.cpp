@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace tolvan {
 
@@ -14,13 +16,30 @@ namespace {
 bool hasArea(const Size &size) { return size.width > 0 && size.height > 0; }
 
 // Resizes `picture` as the plan says and copies the plan's rectangles onto the canvas.
-void applyPlan(const PlacementPlan &plan, const Bitmap &picture, Bitmap &canvas, const Resizer &resize)
+void applyPlan(const PlacementPlan &plan, const Bitmap &picture, Bitmap &canvas, Bitmap &resized,
+               const Resizer &resize)
 {
     if (!hasArea(plan.resized))
         return;
     if (static_cast<long long>(plan.resized.width) * plan.resized.height > kMaxResizedPixels)
         return;
-    Bitmap resized(plan.resized.width, plan.resized.height);
+    // The usual single placement: only the rows that reach the canvas are resized, straight
+    // onto it, so the picture never exists whole at its placed size.
+    const auto *function = resize.target<void (*)(const Bitmap &, Bitmap &)>();
+    const bool oneToOne = plan.source.width() == plan.target.width() && plan.source.height() == plan.target.height();
+    if (function && *function == SmoothResize && !plan.duplicate && oneToOne) {
+        const ClippedCopy copy = clipOneToOne(plan.resized, plan.source, {canvas.width(), canvas.height()}, plan.target);
+        if (copy.isEmpty())
+            return;
+        const std::size_t offset = static_cast<std::size_t>(copy.left) * 3;
+        const std::size_t bytes = static_cast<std::size_t>(copy.right - copy.left) * 3;
+        SmoothResizeRows(picture, plan.resized, copy.top, copy.bottom, [&](int y, const std::uint8_t *row) {
+            std::memcpy(canvas.row(y + copy.dy) + static_cast<std::size_t>(copy.left + copy.dx) * 3, row + offset,
+                        bytes);
+        });
+        return;
+    }
+    resized.resizeForOverwrite(plan.resized.width, plan.resized.height);
     resize(picture, resized);
     copyRect(resized, plan.source, canvas, plan.target);
     if (plan.duplicate)
@@ -67,10 +86,21 @@ std::optional<SecondPicture> findSecondPicture(const std::vector<std::string> &r
 Bitmap composeWallpaper(const CompositionInput &input, const Bitmap &picture, const PictureLoader &loadSecond,
                         const Resizer &resize)
 {
+    CompositionBuffers buffers;
+    composeWallpaperInto(buffers, input, picture, loadSecond, resize);
+    return std::move(buffers.canvas);
+}
+
+void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &input, const Bitmap &picture,
+                          const PictureLoader &loadSecond, const Resizer &resize)
+{
+    Bitmap &canvas = buffers.canvas;
     const Size size = canvasSize(input.monitors);
-    if (!hasArea(size) || !hasArea(input.monitors[0]))
-        return {};
-    Bitmap canvas(size.width, size.height);
+    if (!hasArea(size) || !hasArea(input.monitors[0])) {
+        canvas.resizeForOverwrite(0, 0);
+        return;
+    }
+    canvas.resizeForOverwrite(size.width, size.height);
     canvas.fill(kWallpaperBackground.red, kWallpaperBackground.green, kWallpaperBackground.blue);
 
     const Size first = input.monitors[0];
@@ -83,26 +113,25 @@ Bitmap composeWallpaper(const CompositionInput &input, const Bitmap &picture, co
             placeTiles(picture, canvas);
         } else if (sizeClass == SizeClass::Panorama && twoMonitors) {
             applyPlan(planPanorama(picture.width(), picture.height(), size.width, size.height), picture, canvas,
-                      resize);
+                      buffers.resized, resize);
         } else {
             const bool duplicate = twoMonitors && input.sameOnBothScreens;
             applyPlan(planOnMonitor(input.placement, picture.width(), picture.height(), first.width, first.height, 0,
                                     duplicate ? std::optional<int>(second.width) : std::nullopt),
-                      picture, canvas, resize);
+                      picture, canvas, buffers.resized, resize);
 
             if (sizeClass == SizeClass::Normal && twoMonitors && !input.sameOnBothScreens &&
                 hasArea(second)) {
                 if (const auto other = findSecondPicture(input.rotation, input.currentId, loadSecond))
                     applyPlan(planOnMonitor(input.placement, other->picture.width(), other->picture.height(),
                                             second.width, second.height, first.width),
-                              other->picture, canvas, resize);
+                              other->picture, canvas, buffers.resized, resize);
             }
         }
     }
 
     if (input.calendar.show)
         drawCalendar(canvas, first.width, input.today, input.calendar);
-    return canvas;
 }
 
 } // namespace tolvan

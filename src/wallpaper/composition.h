@@ -72,6 +72,17 @@ std::optional<SecondPicture> findSecondPicture(const std::vector<std::string> &r
 Bitmap composeWallpaper(const CompositionInput &input, const Bitmap &picture, const PictureLoader &loadSecond,
                         const Resizer &resize = Resizer(SmoothResize));
 
+// The memory of a composition, kept from one change to the next so that the large
+// buffers are not mapped and faulted in anew each time.
+struct CompositionBuffers {
+    Bitmap canvas;  // the composed desktop
+    Bitmap resized; // work buffer: the picture at its placed size
+};
+
+// composeWallpaper() into `buffers.canvas`, reusing the memory the buffers already hold.
+void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &input, const Bitmap &picture,
+                          const PictureLoader &loadSecond, const Resizer &resize = Resizer(SmoothResize));
+
 // The largest resized picture, in pixels, a composition makes (about 200 MB). Only
 // pictures of absurd side ratios reach it, e.g. 300 x 1 filling a monitor.
 inline constexpr long long kMaxResizedPixels = 1LL << 26;

@@ -1,6 +1,6 @@
 #include "wallpaper/picture_file.h"
 
-#include "core/file_lookup.h"
+#include "core/folder_index.h"
 
 #include <array>
 
@@ -52,9 +52,11 @@ std::string pictureBasePath(const std::string &imageId, const Table &collections
 std::optional<std::string> findPictureFile(const std::string &basePath)
 {
     static constexpr std::array<const char *, 3> kExtensions{".jpg", ".png", ".bmp"};
+    // The folder (a large one holds every stored picture) is listed at most once for the three.
+    FolderIndexCache folder;
     std::optional<std::string> found;
     for (const char *extension : kExtensions)
-        if (auto path = findFileIgnoringCase(basePath + extension))
+        if (auto path = folder.find(basePath + extension))
             found = std::move(path);
     return found;
 }

@@ -153,7 +153,7 @@ Bitmap decodePng(const std::uint8_t *data, std::size_t size, Rgb background, con
     if (passes == 0)
         fail();
 
-    Bitmap out(static_cast<int>(width), static_cast<int>(height));
+    Bitmap out = Bitmap::forOverwrite(static_cast<int>(width), static_cast<int>(height));
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
     if (!hasAlpha) {

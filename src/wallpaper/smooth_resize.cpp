@@ -35,22 +35,24 @@ RowKernel chooseKernel(ResizeKernel kernel)
     return avx2Supported() ? resizeRowAvx2 : portableRow;
 }
 
-int chooseThreads(int requested, const Bitmap &target)
+int chooseThreads(int requested, int width, int rows)
 {
     if (requested > 0)
-        return std::min(requested, target.height());
-    const long long pixels = static_cast<long long>(target.width()) * target.height();
+        return std::min(requested, rows);
+    const long long pixels = static_cast<long long>(width) * rows;
     const long long byWork = std::max(1LL, pixels / minimumPixelsPerThread);
     const long long cores = std::max(1U, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min({byWork, cores, static_cast<long long>(target.height())}));
+    return static_cast<int>(std::min({byWork, cores, static_cast<long long>(rows)}));
 }
 
 struct RowRange {
     const Bitmap *source;
-    Bitmap *target;
+    int targetWidth;
     const ResizeColumns *columns;
     std::uint32_t ystep;
     RowKernel kernel;
+    Bitmap *target;         // rows go here, or
+    const ResizedRow *sink; // each row is handed here from a buffer of its thread
 };
 
 void resizeRows(const RowRange &range, int firstRow, int endRow)
@@ -60,13 +62,14 @@ void resizeRows(const RowRange &range, int firstRow, int endRow)
     ResizeRowJob job{range.columns->offset0.data(),
                      range.columns->offset1.data(),
                      range.columns->fraction.data(),
-                     range.target->width(),
+                     range.targetWidth,
                      range.columns->neighbourEnd,
                      range.columns->wideReadEnd,
                      nullptr,
                      nullptr,
                      0,
                      nullptr};
+    std::vector<std::uint8_t> buffer(range.target ? 0 : static_cast<std::size_t>(range.targetWidth) * 3);
     for (int y = firstRow; y < endRow; ++y) {
         // The running sum of ystep, wrapping in 32 bits as it would when added up.
         const std::uint32_t sy = static_cast<std::uint32_t>(y) * range.ystep;
@@ -74,9 +77,38 @@ void resizeRows(const RowRange &range, int firstRow, int endRow)
         job.rowA = source.row(static_cast<int>(iy));
         job.rowB = iy < lastRow ? source.row(static_cast<int>(iy + 1)) : job.rowA;
         job.fy = sy & 0xFFFF;
-        job.out = range.target->row(y);
+        job.out = range.target ? range.target->row(y) : buffer.data();
         range.kernel(job);
+        if (range.sink)
+            (*range.sink)(y, buffer.data());
     }
+}
+
+// Rows [firstRow, endRow) of the range, shared out over `threads` threads.
+void resizeRowsInParallel(const RowRange &range, int firstRow, int endRow, int threads)
+{
+    const int rows = endRow - firstRow;
+    const auto boundary = [&](int part) {
+        return firstRow + static_cast<int>(static_cast<long long>(rows) * part / threads);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    for (int part = 1; part < threads; ++part) {
+        try {
+            helpers.emplace_back(resizeRows, std::cref(range), boundary(part), boundary(part + 1));
+        } catch (const std::system_error &) {
+            // No thread to be had: this one does that share as well.
+            resizeRows(range, boundary(part), boundary(part + 1));
+        }
+    }
+    resizeRows(range, firstRow, boundary(1));
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+std::uint32_t rowStep(int sourceHeight, int targetHeight)
+{
+    return static_cast<std::uint32_t>(MulDiv(sourceHeight - 1, 65536, targetHeight));
 }
 
 } // namespace
@@ -105,28 +137,27 @@ void SmoothResizeWith(const Bitmap &source, Bitmap &target, const ResizeOptions 
     }
 
     const ResizeColumns columns = makeResizeColumns(source.width(), target.width());
-    const RowRange range{&source, &target, &columns,
-                         static_cast<std::uint32_t>(MulDiv(source.height() - 1, 65536, target.height())),
-                         chooseKernel(options.kernel)};
+    const RowRange range{&source, target.width(), &columns, rowStep(source.height(), target.height()),
+                         chooseKernel(options.kernel), &target, nullptr};
+    resizeRowsInParallel(range, 0, target.height(), chooseThreads(options.threads, target.width(), target.height()));
+}
 
-    const int threads = chooseThreads(options.threads, target);
-    const int height = target.height();
-    const auto boundary = [&](int part) {
-        return static_cast<int>(static_cast<long long>(height) * part / threads);
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int part = 1; part < threads; ++part) {
-        try {
-            helpers.emplace_back(resizeRows, std::cref(range), boundary(part), boundary(part + 1));
-        } catch (const std::system_error &) {
-            // No thread to be had: this one does that share as well.
-            resizeRows(range, boundary(part), boundary(part + 1));
-        }
+void SmoothResizeRows(const Bitmap &source, Size size, int firstRow, int endRow, const ResizedRow &sink)
+{
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, size.height);
+    if (source.isEmpty() || size.width <= 0 || firstRow >= endRow)
+        return;
+    if (source.width() == size.width && source.height() == size.height) {
+        // SmoothResize copies a picture of the same size unchanged.
+        for (int y = firstRow; y < endRow; ++y)
+            sink(y, source.row(y));
+        return;
     }
-    resizeRows(range, 0, boundary(1));
-    for (std::thread &helper : helpers)
-        helper.join();
+    const ResizeColumns columns = makeResizeColumns(source.width(), size.width);
+    const RowRange range{&source, size.width, &columns, rowStep(source.height(), size.height),
+                         chooseKernel(ResizeKernel::Automatic), nullptr, &sink};
+    resizeRowsInParallel(range, firstRow, endRow, chooseThreads(0, size.width, endRow - firstRow));
 }
 
 void SmoothResize(const Bitmap &source, Bitmap &target)

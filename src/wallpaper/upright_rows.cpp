@@ -34,10 +34,10 @@ UprightRows::UprightRows(int orientation, int storedWidth, int storedHeight)
         break;
     }
     if (quarterTurn_) {
-        picture_.resize(storedHeight, storedWidth);
+        picture_.resizeForOverwrite(storedHeight, storedWidth); // not cleared: every pixel gets decoded
         strip_.reset(new std::uint8_t[static_cast<std::size_t>(kBatchRows) * static_cast<std::size_t>(storedWidth) * 3]);
     } else {
-        picture_.resize(storedWidth, storedHeight);
+        picture_.resizeForOverwrite(storedWidth, storedHeight);
     }
 }
 

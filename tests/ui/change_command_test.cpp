@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,23 @@ TEST(ChangeCommand, SequentialChangesWalkTheRotationAndStoreThePreviousPicture)
     EXPECT_EQ(centre[1], 0);
     EXPECT_NE(setup.setting("next", "datum"), "01-01-2100") << "the change re-armed the schedule";
     EXPECT_EQ(window.trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nFoto 0"));
+}
+
+// Triggers that arrive while a change is under way (hot key, timer) make one more change, not one each.
+TEST(ChangeCommand, TriggersDuringAChangeAreMadeOnceAfterIt)
+{
+    ChangeFolder setup("volgorde=2\r\nimage=0\r\nimgnum=2612160010010\r\ncpuload=100\r\n");
+    TForm1 window(ProgramFolder(setup.folder.path()));
+    window.FormCreate();
+    int triggers = 0;
+    QTimer::singleShot(0, [&] {
+        for (; triggers < 3; ++triggers)
+            window.Button1Click();
+    });
+    window.Button1Click();
+    EXPECT_EQ(triggers, 3) << "the triggers arrived during the change";
+    EXPECT_EQ(window.context().settings.Edit1, "2");
+    EXPECT_EQ(window.context().settings.Edit5, "2612160010012");
 }
 
 TEST(ChangeCommand, LoadGateStopsTheChange)

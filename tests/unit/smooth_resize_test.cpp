@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <functional>
 #include <string>
 #include <vector>
@@ -268,6 +271,39 @@ TEST(SmoothResize, MatchesReferenceForLargeAndOddSizes)
     const std::vector<Implementation> implementations = fastImplementations();
     for (const Case &c : cases)
         expectSameAsReference(c.sourceWidth, c.sourceHeight, c.targetWidth, c.targetHeight, implementations);
+}
+
+// A band of rows, as the composition asks for the visible part of a picture, holds the very
+// bytes of those rows of the whole resize: reduced, enlarged, equal size, first and last rows.
+TEST(SmoothResize, RowsAreThoseOfTheWholeResize)
+{
+    struct Case {
+        int sourceWidth, sourceHeight, targetWidth, targetHeight, firstRow, endRow;
+    };
+    const Case cases[] = {
+        {600, 400, 384, 256, 20, 236}, {601, 401, 384, 256, 0, 256}, {123, 45, 1000, 700, 650, 700},
+        {64, 48, 64, 48, 5, 40},       {5000, 3, 8, 8, -3, 99},      {2, 2, 1000, 1000, 990, 1000},
+    };
+    for (const Case &c : cases) {
+        const Bitmap source = noisyBitmap(c.sourceWidth, c.sourceHeight, 7);
+        Bitmap whole(c.targetWidth, c.targetHeight);
+        SmoothResize(source, whole);
+        Bitmap rows(c.targetWidth, c.targetHeight);
+        std::vector<int> seen;
+        std::mutex guard;
+        SmoothResizeRows(source, {c.targetWidth, c.targetHeight}, c.firstRow, c.endRow,
+                         [&](int y, const std::uint8_t *row) {
+                             std::memcpy(rows.row(y), row, rows.stride());
+                             const std::lock_guard lock(guard);
+                             seen.push_back(y);
+                         });
+        const int first = std::max(c.firstRow, 0);
+        const int end = std::min(c.endRow, c.targetHeight);
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(end - first)) << c.sourceWidth << "x" << c.sourceHeight;
+        for (int y = first; y < end; ++y)
+            ASSERT_EQ(0, std::memcmp(rows.row(y), whole.row(y), whole.stride()))
+                << c.sourceWidth << "x" << c.sourceHeight << " row " << y;
+    }
 }
 
 } // namespace

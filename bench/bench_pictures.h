@@ -1,0 +1,61 @@
+#pragma once
+
+// Pictures the benchmarks work on: photographic in size, made on the spot.
+
+#include "wallpaper/bitmap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include <jpeglib.h>
+
+namespace tolvan::bench {
+
+// A smooth gradient with noise, so the entropy data is of photographic size.
+inline Bitmap gradient(int width, int height)
+{
+    Bitmap picture(width, height);
+    unsigned seed = 1;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t *p = picture.row(y);
+        for (int x = 0; x < width; ++x, p += 3) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(seed >> 28) - 8;
+            p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
+            p[2] = static_cast<std::uint8_t>(std::clamp((x + y) * 255 / (width + height) + noise, 0, 255));
+        }
+    }
+    return picture;
+}
+
+// Writes `picture` as a baseline JPEG with 4:2:0 chroma (libjpeg's default) at `quality`.
+inline void writeJpeg(const Bitmap &picture, const std::string &file, int quality)
+{
+    FILE *out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("cannot write " + file);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+    cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(out);
+}
+
+} // namespace tolvan::bench
