@@ -21,7 +21,7 @@ fail() {
   exit 1
 }
 
-# A base folder of the XDG spec: the variable when it holds an absolute path, else the default.
+# An XDG base folder: the variable when it holds an absolute path, else the default.
 xdg_folder() {
   local value=$1 fallback=$2
   if [[ $value == /* ]]; then printf '%s' "$value"; else printf '%s' "$fallback"; fi
