@@ -33,38 +33,11 @@ if ((${#missing[@]})); then
 fi
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 
-work=$(mktemp -d)
-xvfb_pid=""
-tolvan_pid=""
-stop_pid() { # pid
-    [[ -n $1 ]] || return 0
-    kill "$1" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$1" 2>/dev/null || true
-}
-cleanup() {
-    stop_pid "$tolvan_pid"
-    stop_pid "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+poll_seconds=0.005
+# shellcheck source=bench/bench-session.sh
+source "$here/bench-session.sh"
 
-wait_for() { # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.005
-    done
-}
-now_ns() { date +%s%N; }
-
-Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb HOME=$work
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY || true
+start_xvfb 3840x2160
 
 # The pictures: smooth colour with grain, so that the entropy data is of camera size.
 app=$work/app

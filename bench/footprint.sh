@@ -32,44 +32,15 @@ for tool in Xvfb xdotool wmdocker xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-docker_pid=""
-tolvan_pid=""
-stop_pid() { # pid
-    [[ -n $1 ]] || return 0
-    kill "$1" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$1" 2>/dev/null || true
-}
-cleanup() {
-    stop_pid "$tolvan_pid"
-    stop_pid "$docker_pid"
-    stop_pid "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls a command until it succeeds; gives up after the given seconds.
-wait_for() { # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.02
-    done
-}
+poll_seconds=0.02
+# shellcheck source=bench/bench-session.sh
+source "$here/bench-session.sh"
 
 app=$work/app
 mkdir -p "$app"
 cp -a "$stage"/. "$app"/
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb HOME=$work
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY || true
+start_xvfb 1024x768
 
 # A fresh config.ini that keeps the current picture of the previous run (imgnum/image).
 write_config() { # minimized next-date next-time

@@ -18,38 +18,11 @@ fail() { echo "startup-tables: $*" >&2; exit 2; }
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 for tool in Xvfb convert; do command -v "$tool" >/dev/null || fail "$tool is missing"; done
 
-work=$(mktemp -d)
-xvfb_pid=""
-tolvan_pid=""
-stop_pid() { # pid
-    [[ -n $1 ]] || return 0
-    kill "$1" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$1" 2>/dev/null || true
-}
-cleanup() {
-    stop_pid "$tolvan_pid"
-    stop_pid "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+poll_seconds=0.002
+# shellcheck source=bench/bench-session.sh
+source "$here/bench-session.sh"
 
-wait_for() { # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.002
-    done
-}
-now_ns() { date +%s%N; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb HOME=$work
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY || true
+start_xvfb 1024x768
 
 current=2612160010000000
 /usr/bin/convert -size 64x48 xc:'#336699' -type TrueColor "BMP3:$work/current.bmp"

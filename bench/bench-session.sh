@@ -1,0 +1,45 @@
+# Shared by the benchmark scripts: a work folder, a private X server and the processes to
+# end on exit. Source it after defining fail(); it sets `work`, and the caller sets
+# `tolvan_pid` (and `docker_pid`) for the programs it starts.
+# shellcheck shell=bash
+
+work=$(mktemp -d)
+xvfb_pid=""
+docker_pid=""
+tolvan_pid=""
+poll_seconds=${poll_seconds:-0.005}
+
+stop_pid() { # pid
+    [[ -n $1 ]] || return 0
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+    kill -9 "$1" 2>/dev/null || true
+}
+cleanup() {
+    stop_pid "$tolvan_pid"
+    stop_pid "$docker_pid"
+    stop_pid "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a command until it succeeds; gives up after the given seconds.
+wait_for() { # seconds command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep "$poll_seconds"
+    done
+}
+now_ns() { date +%s%N; }
+
+# A private X server with one screen of the given size, used by everything started after.
+start_xvfb() { # WIDTHxHEIGHT
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    export QT_QPA_PLATFORM=xcb HOME=$work
+    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY || true
+}
