@@ -299,7 +299,9 @@ TEST(PackageEndToEndTest, TheHotKeyChangesTheWallpaperFromAnywhere)
     ASSERT_FALSE(atStart.empty());
     ASSERT_TRUE(server.run("xdotool", {"key", "ctrl+shift+a"}));
     EXPECT_TRUE(waitUntil([&] { return fileBytes(program.file("Tolvan.bmp")) != atStart; })) << program.output();
-    EXPECT_EQ(rootShowsWallpaperFile(server, program), "");
+    // The desktop gets the picture just after the file is written.
+    EXPECT_TRUE(waitUntil([&] { return rootShowsWallpaperFile(server, program).empty(); }))
+        << rootShowsWallpaperFile(server, program);
     // A change stores the picture it replaces: after a second press that is index 3, the one
     // the first press showed, in order after index 2.
     ASSERT_TRUE(server.run("xdotool", {"key", "ctrl+shift+a"}));
