@@ -34,6 +34,8 @@ struct CalendarChoices {
     bool showYear = true;
     bool showBorder = true;
     bool showToday = true;
+
+    bool operator==(const CalendarChoices &) const = default;
 };
 
 // The settings while the program runs: the state of the controls of the settings
@@ -69,6 +71,8 @@ struct SettingsModel {
 
     std::string nextDate; // section "next": date and time of the next automatic change
     std::string nextTime;
+
+    bool operator==(const SettingsModel &) const = default;
 };
 
 } // namespace tolvan

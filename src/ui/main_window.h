@@ -30,6 +30,7 @@ class TrayMenu;
 class HotKey;
 class UpdateMessageServer;
 class WallpaperSetter;
+class SaveDebouncer;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
@@ -46,6 +47,8 @@ public:
 
     // Saves both tables and all settings. False (after telling the user) on failure.
     bool UpdCollecties();
+    // The full save without the message: throws on failure.
+    void saveEverything();
     // Loads a language and puts its texts on the controls.
     void Taal(const std::string &name);
     // Composes the wallpaper for a picture, writes "Tolvan.bmp" and shows it. False when
@@ -152,6 +155,8 @@ private:
     void buildTray();
     void showOnTab(int index);
     void FormDestroy();
+    // From now on the user's changes are saved within seconds.
+    void saveChangesSoon();
     // Runs one start-up step; an error is reported and start-up goes on.
     void runStep(const std::function<void()> &step);
     void applyLanguageToControls();
@@ -174,6 +179,7 @@ private:
     UpdateMessageServer *updateServer_ = nullptr;
     HotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
+    SaveDebouncer *saveDebouncer_ = nullptr;
     bool exiting_ = false;
 };
 

@@ -97,6 +97,15 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    qint64 pid() const { return process_.processId(); }
+
+    // Ends the program at once with SIGKILL, as a crash or a power cut would.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+
     // The program ends only through its tray menu; a test ends it from outside.
     void stop()
     {
