@@ -153,6 +153,11 @@ Bitmap decodePng(const std::uint8_t *data, std::size_t size, Rgb background, con
     if (passes == 0)
         fail();
 
+    // Interlaced with alpha, the picture is kept a second time (4 bytes a pixel) until the
+    // last pass: both copies count against the limit, checked before either is taken.
+    if (hasAlpha && passes > 1 && width * height * (3 + 4) > kMaxPictureBytes)
+        throwPictureTooLarge(name, width, height);
+
     Bitmap out(static_cast<int>(width), static_cast<int>(height));
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
