@@ -11,8 +11,9 @@ namespace tolvan {
 
 SaveDebouncer::SaveDebouncer(const AppContext &context, std::function<void()> save,
                              std::function<void(const std::string &)> report, QObject *parent)
-    : QObject(parent), context_(context), save_(std::move(save)), report_(std::move(report)), saved_(current())
+    : QObject(parent), context_(context), save_(std::move(save)), report_(std::move(report))
 {
+    noteSaved();
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &SaveDebouncer::saveIfChanged);
@@ -49,18 +50,21 @@ void SaveDebouncer::noteChange()
 
 void SaveDebouncer::noteSaved()
 {
-    saved_ = current();
+    savedCollections_ = context_.collections;
+    savedImages_ = context_.images;
+    savedSettings_ = context_.settings;
     failureReported_ = false;
 }
 
-SaveDebouncer::Snapshot SaveDebouncer::current() const
+bool SaveDebouncer::changedSinceSave() const
 {
-    return Snapshot{context_.collections, context_.images, context_.settings};
+    return !(context_.collections == savedCollections_ && context_.images == savedImages_
+             && context_.settings == savedSettings_);
 }
 
 void SaveDebouncer::saveIfChanged()
 {
-    if (current() == saved_)
+    if (!changedSinceSave())
         return;
     try {
         save_();

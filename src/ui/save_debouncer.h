@@ -37,20 +37,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Snapshot {
-        Table collections = makeCollectionsTable();
-        Table images = makeImagesTable();
-        SettingsModel settings;
-        bool operator==(const Snapshot &) const = default;
-    };
-    Snapshot current() const;
+    bool changedSinceSave() const;
     void saveIfChanged();
 
     const AppContext &context_;
     std::function<void()> save_;
     std::function<void(const std::string &)> report_;
     QTimer timer_;
-    Snapshot saved_;
+    // What the files hold since the last successful full save.
+    Table savedCollections_ = makeCollectionsTable();
+    Table savedImages_ = makeImagesTable();
+    SettingsModel savedSettings_;
     bool failureReported_ = false;
 };
 
