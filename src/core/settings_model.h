@@ -34,6 +34,8 @@ struct CalendarChoices {
     bool showYear = true;
     bool showBorder = true;
     bool showToday = true;
+
+    bool operator==(const CalendarChoices &) const = default;
 };
 
 // The settings while the program runs: the state of the controls of the settings
@@ -72,6 +74,8 @@ struct SettingsModel {
 
     std::string makerSite;    // the maker's site address, with a trailing "/"
     std::string makerMail;    // the maker's contact mail address
+
+    bool operator==(const SettingsModel &) const = default;
 };
 
 } // namespace tolvan

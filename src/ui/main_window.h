@@ -36,6 +36,7 @@ class UpdateMessageServer;
 class WallpaperSetter;
 class OffThreadRunner;
 struct CompositionBuffers;
+class SaveDebouncer;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
@@ -52,6 +53,8 @@ public:
 
     // Saves both tables and all settings. False (after telling the user) on failure.
     bool UpdCollecties();
+    // The full save without the message: throws on failure.
+    void saveEverything();
     // Loads a language and puts its texts on the controls.
     void Taal(const std::string &name);
     // Composes the wallpaper for a picture, writes "Tolvan.bmp" and shows it. False when
@@ -168,6 +171,8 @@ private:
     void buildTray();
     void showOnTab(int index);
     void FormDestroy();
+    // From now on the user's changes are saved within seconds.
+    void saveChangesSoon();
     // Runs one start-up step; an error is reported and start-up goes on.
     void runStep(const std::function<void()> &step);
     void applyLanguageToControls();
@@ -196,6 +201,7 @@ private:
     TitleBar *titleBar_ = nullptr;
     UpdateCheck *updateCheck_ = nullptr; // BitBtn2Click and Timer3
     PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
+    SaveDebouncer *saveDebouncer_ = nullptr;
     bool exiting_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "ui/collection_list.h"
 #include "ui/collections_page.h"
 #include "ui/picture_list_view.h"
+#include "ui/save_debouncer.h"
 #include "ui/speed_glyphs.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
@@ -209,25 +210,41 @@ void TForm1::FormCreate()
     });
 
     runStep([&] { armOnlineCheck(); });
+    runStep([&] { saveChangesSoon(); });
 }
 
 bool TForm1::UpdCollecties()
 {
     try {
-        saveTables(ctx_.folder, ctx_.collections, ctx_.images);
-        const std::string configPath = ctx_.folder.path(FileName::Config);
-        IniFile config = IniFile::load(configPath);
-        std::optional<WindowGeometry> window;
-        if (isNormalState())
-            window = WindowGeometry{geometry().top(), geometry().left(), width(), height()};
-        writeAllSettings(config, ctx_.settings, window);
-        config.save(configPath);
-        TabSheet4->SaveAddonList();
+        saveEverything();
+        if (saveDebouncer_)
+            saveDebouncer_->noteSaved();
         return true;
     } catch (const std::exception &error) {
         showMessage(this, displayText(error.what()));
         return false;
     }
+}
+
+void TForm1::saveEverything()
+{
+    saveTables(ctx_.folder, ctx_.collections, ctx_.images);
+    const std::string configPath = ctx_.folder.path(FileName::Config);
+    IniFile config = IniFile::load(configPath);
+    std::optional<WindowGeometry> window;
+    if (isNormalState())
+        window = WindowGeometry{geometry().top(), geometry().left(), width(), height()};
+    writeAllSettings(config, ctx_.settings, window);
+    config.save(configPath);
+    TabSheet4->SaveAddonList();
+}
+
+void TForm1::saveChangesSoon()
+{
+    saveDebouncer_ = new SaveDebouncer(
+        ctx_, [this] { saveEverything(); }, [this](const std::string &message) { showMessage(this, displayText(message)); },
+        this);
+    saveDebouncer_->watchInput();
 }
 
 void TForm1::Taal(const std::string &name)

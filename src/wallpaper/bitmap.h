@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,13 +74,19 @@ public:
     std::size_t byteSize() const { return pixels_.size(); }
 
     // Fills every pixel with one colour given as red, green, blue.
+    // The first row pixel by pixel, the others copied from it: a large picture fills fast.
     void fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     {
-        for (std::size_t i = 0; i < pixels_.size(); i += 3) {
-            pixels_[i] = blue;
-            pixels_[i + 1] = green;
-            pixels_[i + 2] = red;
+        if (isEmpty())
+            return;
+        std::uint8_t *first = pixels_.data();
+        for (std::size_t i = 0; i < stride(); i += 3) {
+            first[i] = blue;
+            first[i + 1] = green;
+            first[i + 2] = red;
         }
+        for (int y = 1; y < height_; ++y)
+            std::memcpy(row(y), first, stride());
     }
 
     bool operator==(const Bitmap &other) const = default;

@@ -7,7 +7,12 @@ namespace tolvan {
 
 // Limits a decoder checks before it allocates anything for a picture.
 inline constexpr std::int64_t kMaxPictureSide = 65535;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 30; // width * height * 3
+#else
+// The fuzz build: a smaller limit keeps the decoders within the fuzzer's memory limit.
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 28;
+#endif
 
 // The Dutch messages of PictureError. `name` is the file the picture came from; when it is
 // empty the messages speak of "het beeldbestand".

@@ -52,6 +52,11 @@ bool readInfo(png_structp png, png_infop info, PngSource &source)
     png_set_read_fn(png, &source, readBytes);
     // Sizes are checked by us, with our own message, before anything is allocated.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // The fuzz build: changed chunks keep their old checksums; read them all the same.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     return true;
 }
@@ -152,6 +157,11 @@ Bitmap decodePng(const std::uint8_t *data, std::size_t size, Rgb background, con
     const int passes = configure(guard.png, guard.info, hasAlpha);
     if (passes == 0)
         fail();
+
+    // Interlaced with alpha, the picture is kept a second time (4 bytes a pixel) until the
+    // last pass: both copies count against the limit, checked before either is taken.
+    if (hasAlpha && passes > 1 && width * height * (3 + 4) > kMaxPictureBytes)
+        throwPictureTooLarge(name, width, height);
 
     Bitmap out = Bitmap::forOverwrite(static_cast<int>(width), static_cast<int>(height));
     const auto w = static_cast<std::size_t>(width);

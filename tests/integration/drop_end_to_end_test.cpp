@@ -117,7 +117,8 @@ TEST(DropEndToEndTest, AFileDraggedFromAnotherProgramJoinsTheOwnCollection)
         program.file("images/" + QDate::currentDate().toString("yyMMdd").toStdString() + "9010001.png");
     QElapsedTimer storing;
     storing.start();
-    while (!fs::exists(stored) && storing.elapsed() < 20000)
+    // The copy appears before its last bytes are written: wait for the whole file.
+    while (fileBytes(stored) != picture && storing.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(fs::exists(stored)) << program.output();
     EXPECT_TRUE(fileBytes(stored) == picture) << "the stored file differs from the dropped one";

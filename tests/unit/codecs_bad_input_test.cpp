@@ -59,9 +59,12 @@ Bytes patched32(Bytes bytes, std::initializer_list<std::pair<std::size_t, std::u
 }
 
 // A PNG whose IHDR declares another size, with a correct checksum.
-Bytes pngWithSize(std::uint32_t width, std::uint32_t height)
+Bytes pngWithSize(std::uint32_t width, std::uint32_t height, std::uint8_t colourType = 0, bool interlaced = false)
 {
     Bytes b = goodPng();
+    if (colourType != 0)
+        b[25] = colourType;
+    b[28] = interlaced ? 1 : 0;
     auto bigEndian = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             b[at + std::size_t(i)] = std::uint8_t(v >> (24 - 8 * i));
@@ -134,12 +137,16 @@ TEST(BadPictures, AreRefusedWithAClearMessage)
         {"png: width 0", pngWithSize(0, 16), "breedte of hoogte is 0"},
         {"png: more than 1 GiB of pixels", pngWithSize(100000, 100000), "te groot"},
         {"png: taller than 65535", pngWithSize(1, 70000), "te groot"},
+        {"png: 30,000 x 30,000", pngWithSize(30000, 30000), "te groot"},
+        // 588 MB of picture, but interlaced with alpha it needs a second, 784 MB copy.
+        {"png: interlaced with alpha, over 1 GiB in all", pngWithSize(14000, 14000, 6, true), "te groot"},
         {"jpeg: start marker only", {0xFF, 0xD8, 0xFF}, "onvolledig"},
         {"jpeg: baseline cut in half", cut(jpeg, jpeg.size() / 2), "onvolledig"},
         {"jpeg: baseline without its last bytes", cut(jpeg, jpeg.size() - 40), "onvolledig"},
         {"jpeg: progressive cut in half", cut(progressive, progressive.size() / 2), "onvolledig"},
         {"jpeg: height 0", jpegWithFrame(64, 0), "breedte of hoogte is 0"},
         {"jpeg: more than 1 GiB of pixels", jpegWithFrame(65000, 65000), "te groot"},
+        {"jpeg: 30,000 x 30,000", jpegWithFrame(30000, 30000), "te groot"},
         {"jpeg: 13-bit precision", jpegWithFrame(64, 64, 13), "beschadigd"},
     };
     TempFolder folder;

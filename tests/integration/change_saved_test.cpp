@@ -1,0 +1,57 @@
+// A change made in the running program's window is on disk within seconds: the program is
+// killed (SIGKILL, as a crash would end it) three seconds after a click, and the change is in
+// the files and back after the next start.
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "integration/started_program.h" // last: Xlib's macros
+
+namespace tolvan {
+namespace {
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ChangeSavedTest, AFlagSwitchedThroughTheWindowSurvivesAKillThreeSecondsLater)
+{
+    XvfbDisplay server("1024x768x24");
+    ASSERT_TRUE(server.isRunning());
+    StagedProgram program;
+    ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
+    // The window at 0,0; no automatic change, calendar or online check.
+    program.writeConfig("[settings]\r\nupdatever=0\r\nupdatewal=0\r\nwisseling=4\r\n[scherm]\r\nlinks=0\r\nboven=0\r\n"
+                        "[kalender]\r\ntoon=0\r\n");
+    waitForStartUp(server, program);
+    const std::string collections = program.file("collecties.ini");
+    ASSERT_TRUE(waitUntil([&] { return fileBytes(collections).find("1;002;Abstract;;\r\n") != std::string::npos; }))
+        << "the first-run merge saved the starter collections:\n" << fileBytes(collections);
+
+    // The switch of the second collection, "Abstract", in the collection list.
+    ASSERT_TRUE(server.run("xdotool", {"mousemove", "26", "128", "click", "1"}));
+    QThread::sleep(3);
+    program.kill();
+
+    const std::string saved = fileBytes(collections);
+    EXPECT_NE(saved.find("0;002;Abstract;;\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("1;001;Natuur;;\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(program.output().find("Tolvan:"), std::string::npos) << "no message was shown:\n" << program.output();
+
+    // The next start finds the collection switched off and keeps it so.
+    waitForStartUp(server, program);
+    QThread::sleep(1);
+    program.stop();
+    EXPECT_EQ(fileBytes(collections), saved);
+    expectNoSanitizerReport(program);
+}
+
+} // namespace
+} // namespace tolvan
