@@ -31,7 +31,7 @@ QString expectedRequestPath(const QDBusConnection &bus, const QString &token)
 // The portal sends the session handle as a string; some versions as an object path.
 QString sessionHandle(const QVariant &value)
 {
-    if (value.canConvert<QDBusObjectPath>() && value.metaType() == QMetaType::fromType<QDBusObjectPath>())
+    if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
         return value.value<QDBusObjectPath>().path();
     return value.toString();
 }
