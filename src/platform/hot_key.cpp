@@ -27,7 +27,7 @@ xcb_connection_t *x11Connection()
 } // namespace
 
 HotKey::HotKey(QObject *parent)
-    : QObject(parent)
+    : GlobalHotKey(parent)
 {
 }
 
@@ -39,6 +39,12 @@ HotKey::~HotKey()
 bool HotKey::canGrabHotKey()
 {
     return x11Connection() != nullptr;
+}
+
+void HotKey::start()
+{
+    if (!registerKey() && canGrabHotKey())
+        emit registrationFailed();
 }
 
 bool HotKey::registerKey()

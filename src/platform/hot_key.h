@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/global_hot_key.h"
+
 #include <QAbstractNativeEventFilter>
-#include <QObject>
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ namespace tolvan {
 // made also with CapsLock and NumLock on, so that the lock keys do not swallow it. Only one
 // client of an X server can hold the grab; when another holds it, registration fails.
 // A press arrives as hotKeyPressed(), from the event loop.
-class HotKey : public QObject, public QAbstractNativeEventFilter {
+class HotKey : public GlobalHotKey, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     explicit HotKey(QObject *parent = nullptr);
@@ -21,20 +22,20 @@ public:
     HotKey(const HotKey &) = delete;
     HotKey &operator=(const HotKey &) = delete;
 
+    // Grabs the key; a grab refused on X11 is reported as registrationFailed(). Without X11
+    // there is no hot key and nothing to report.
+    void start() override;
     // Grabs the key. False when another client holds it (then nothing stays grabbed) or
     // when the program does not run on X11.
     bool registerKey();
     // Releases the key; nothing happens when it is not held.
-    void unregisterKey();
-    bool isRegistered() const { return !grabs_.empty(); }
+    void unregisterKey() override;
+    bool isRegistered() const override { return !grabs_.empty(); }
 
     // Whether this session can have a global hot key at all: only on the X11 platform.
     static bool canGrabHotKey();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
-
-signals:
-    void hotKeyPressed();
 
 private:
     struct Grab {

@@ -5,7 +5,7 @@
 #include "ui/addon_page.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
-#include "platform/hot_key.h"
+#include "platform/global_hot_key.h"
 #include "platform/monitor_watcher.h"
 #include "platform/update_message_folder.h"
 #include "platform/update_message_server.h"

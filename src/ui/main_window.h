@@ -31,7 +31,7 @@ class TForm3;
 class PopupSlide;
 class UpdateCheck;
 class TrayMenu;
-class HotKey;
+class GlobalHotKey;
 class UpdateMessageServer;
 class WallpaperSetter;
 class OffThreadRunner;
@@ -197,7 +197,7 @@ private:
     QTimer *Timer2 = nullptr;            // the one-second tick
     LoadSampler sampler_;
     UpdateMessageServer *updateServer_ = nullptr;
-    HotKey *hotKey_ = nullptr;
+    GlobalHotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
     UpdateCheck *updateCheck_ = nullptr; // BitBtn2Click and Timer3
     PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection

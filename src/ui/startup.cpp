@@ -9,7 +9,7 @@
 #include "core/text_codec.h"
 #include "core/version.h"
 #include "wallpaper/telling.h"
-#include "platform/hot_key.h"
+#include "platform/global_hot_key.h"
 #include "platform/monitors.h"
 #include "schedule/load_graph.h"
 #include "ui/addon_page.h"
@@ -153,11 +153,12 @@ void TForm1::FormCreate()
     });
 
     runStep([&] {
-        hotKey_ = new HotKey(this);
-        connect(hotKey_, &HotKey::hotKeyPressed, this, &TForm1::Button1Click);
-        // Where no X11 hot key exists at all (Wayland, no display) there is nothing to report.
-        if (!hotKey_->registerKey() && HotKey::canGrabHotKey())
-            showMessage(this, displayText(ctx_.texts[Text::OverigeSchermen_Msg15]));
+        hotKey_ = makeGlobalHotKey(this);
+        connect(hotKey_, &GlobalHotKey::hotKeyPressed, this, &TForm1::Button1Click);
+        // A portal answers later: its refusal may come once the window is up.
+        connect(hotKey_, &GlobalHotKey::registrationFailed, this,
+                [this] { showMessage(this, displayText(ctx_.texts[Text::OverigeSchermen_Msg15])); });
+        hotKey_->start();
     });
 
     runStep([&] {

@@ -1,0 +1,18 @@
+#include "platform/global_hot_key.h"
+
+#include "platform/hot_key.h"
+#include "platform/portal_hot_key.h"
+
+#include <QGuiApplication>
+
+namespace tolvan {
+
+GlobalHotKey *makeGlobalHotKey(QObject *parent)
+{
+    if (qEnvironmentVariable("TOLVAN_HOT_KEY") == QLatin1String("portal")
+        || QGuiApplication::platformName() == QLatin1String("wayland"))
+        return new PortalHotKey(parent);
+    return new HotKey(parent);
+}
+
+} // namespace tolvan

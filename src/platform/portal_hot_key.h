@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/global_hot_key.h"
+
+#include <QDBusObjectPath>
+#include <QString>
+#include <QVariantMap>
+
+class QDBusPendingCallWatcher;
+
+namespace tolvan {
+
+// The global hot key in a Wayland session, through the desktop portal's GlobalShortcuts
+// interface on the session bus: a session is made, one shortcut is bound with Ctrl+Shift+A as
+// the preferred trigger (the desktop may ask the user to confirm or choose another), and the
+// portal's Activated signal becomes hotKeyPressed(). Everything is asynchronous: start() only
+// sends the first request. A portal that is missing, lacks the interface or refuses (a Response
+// code other than 0) gives registrationFailed(), once.
+class PortalHotKey : public GlobalHotKey {
+    Q_OBJECT
+public:
+    static constexpr const char *ShortcutId = "change-wallpaper";
+
+    explicit PortalHotKey(QObject *parent = nullptr);
+    // Closes the portal session if one is open.
+    ~PortalHotKey() override;
+    PortalHotKey(const PortalHotKey &) = delete;
+    PortalHotKey &operator=(const PortalHotKey &) = delete;
+
+    void start() override;
+    void unregisterKey() override;
+    bool isRegistered() const override { return registered_; }
+
+private slots:
+    void sessionCreated(uint response, const QVariantMap &results);
+    void shortcutsBound(uint response, const QVariantMap &results);
+    void activated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong timestamp,
+                   const QVariantMap &options);
+
+private:
+    enum class Step { Idle, CreatingSession, Binding, Bound, Failed };
+
+    // Sends a portal request whose answer comes as a Response signal to the given slot.
+    void request(const QString &method, const QVariantList &arguments, const QString &token, const char *slot);
+    void listenForResponse(const QString &path, const char *slot);
+    void stopListening();
+    void requestSent(QDBusPendingCallWatcher *call, const char *slot);
+    void bindShortcut();
+    void fail(const QString &reason);
+
+    Step step_ = Step::Idle;
+    bool registered_ = false;
+    QString requestPath_; // the request whose Response is awaited
+    const char *responseSlot_ = nullptr;
+    QString session_;
+};
+
+} // namespace tolvan
