@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 
 #include <sys/types.h>
@@ -122,7 +124,9 @@ public:
             ::kill(static_cast<pid_t>(process), SIGKILL);
     }
 
-    // The process number and arguments of every start so far.
+    // The process number and arguments of every start so far. The stand-ins of one apply
+    // note themselves in whatever order they get to run, so each apply's starts are put in
+    // the order of their pictures ("output-<apply>-<screen>.png"), that is screen order.
     std::vector<std::pair<qint64, QStringList>> calls() const
     {
         std::vector<std::pair<qint64, QStringList>> result;
@@ -130,6 +134,18 @@ public:
             QStringList words = line.split(' ');
             const qint64 process = words.takeFirst().toLongLong();
             result.emplace_back(process, words);
+        }
+        const auto picture = [](const std::pair<qint64, QStringList> &call) {
+            for (const QString &word : call.second)
+                if (word.endsWith(QStringLiteral(".png")))
+                    return word.section('/', -1);
+            return QString();
+        };
+        const auto apply = [&](const std::pair<qint64, QStringList> &call) { return picture(call).section('-', 0, 1); };
+        for (auto first = result.begin(); first != result.end();) {
+            auto last = std::find_if(first, result.end(), [&](const auto &call) { return apply(call) != apply(*first); });
+            std::stable_sort(first, last, [&](const auto &a, const auto &b) { return picture(a) < picture(b); });
+            first = last;
         }
         return result;
     }
