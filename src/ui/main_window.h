@@ -28,6 +28,8 @@ class SettingsPage;
 class TitleBar;
 class TForm2;
 class TForm3;
+struct ChangeComposition;
+struct ChangePicture;
 class PopupSlide;
 class UpdateCheck;
 class TrayMenu;
@@ -36,8 +38,6 @@ class UpdateMessageServer;
 class WallpaperSetter;
 class OffThreadRunner;
 struct CompositionBuffers;
-struct ChangeComposition;
-struct ChangePicture;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
