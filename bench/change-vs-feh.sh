@@ -68,6 +68,9 @@ tolvan_pid=$!
 wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log: $(cat "$work/tolvan.log")"
 sleep 2
 idle_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$tolvan_pid/status")
+# The peak counts from here, over the changes only: start-up is not a change. Idle already
+# holds the canvas that start-up composed and the changes reuse.
+echo 5 >"/proc/$tolvan_pid/clear_refs"
 
 # The load gate skips a change while the processor load reads 100 %: on a busy machine press
 # again (every 3 s, for up to CHANGE_PATIENCE s); the time counts from the press that worked.
@@ -113,5 +116,5 @@ printf '  %-32s %6d ms   (all: %s)\n' "Tolvan, one change (hot key)" "$tolvan" "
 printf '  %-32s %6d ms   (all: %s)\n' "feh --bg-fill" "$feh" "${feh_ms[*]}"
 printf '  %-32s %6d ms   (all: %s)\n' "djpeg (the decode alone)" "$djpeg" "${djpeg_ms[*]}"
 echo "  Tolvan / djpeg: $(ratio "$tolvan" "$djpeg")x (goal <= 1.3)   Tolvan / feh: $(ratio "$tolvan" "$feh")x (goal < 0.4)"
-echo "  memory: idle $((idle_kb / 1024)) MB, peak $((peak_kb / 1024)) MB, canvas $((canvas_kb / 1024)) MB;" \
-     "peak - idle - canvas $(((peak_kb - idle_kb - canvas_kb) / 1024)) MB (goal <= 32)"
+echo "  memory: idle $((idle_kb / 1024)) MB (with the kept $((canvas_kb / 1024)) MB canvas)," \
+     "peak during the changes $((peak_kb / 1024)) MB; peak - idle $(((peak_kb - idle_kb) / 1024)) MB (goal <= 32)"

@@ -1,14 +1,16 @@
 // The whole wallpaper change in one process, stage by stage, beside the decode alone of the
 // same 6000 x 4000 JPEG (4:2:0, quality 90) onto one 3840 x 2160 monitor, "Overlappend".
+// The change is made twice: from the whole decoded picture, and streamed (the JPEG read row
+// by row straight onto the canvas and into the thumbnail), as the program makes it.
 // With $DISPLAY set the canvas also goes to that X server's root window.
-// Prints the change / decode ratio, the median time of every stage and the peak memory.
+// Prints the change / decode ratios, the median time of every stage and the peak memory.
 
 #include "bench_pictures.h"
 #include "platform/x11_root_backend.h"
 #include "wallpaper/bmp_codec.h"
 #include "wallpaper/composition.h"
+#include "wallpaper/change_picture.h"
 #include "wallpaper/picture_decoder.h"
-#include "wallpaper/smooth_resize.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +67,12 @@ void resetPeak()
 
 // Every run of every stage, in milliseconds.
 std::map<std::string, std::vector<double>> samples;
-long idleKb = 0;
-long peakKb = 0;
+// Resident memory before and at the peak of each kind of change, in kB.
+struct Memory {
+    long idleKb = 0;
+    long peakKb = 0;
+};
+std::map<std::string, Memory> memory;
 
 double median(std::vector<double> values)
 {
@@ -102,46 +108,88 @@ void BM_DecodeAlone(benchmark::State &state)
     }
 }
 
-void BM_Change(benchmark::State &state)
+// The stages after the composition: the file, the desktop, then the flush.
+class Publisher {
+public:
+    Publisher() : display_(std::getenv("DISPLAY")), root_(display_ ? display_ : "") {}
+
+    void publish(benchmark::State &state, const tolvan::Bitmap &canvas, StageTimer &timer, double &total)
+    {
+        tolvan::writeBitmapFile(canvas, wallpaper_, tolvan::BitmapFlush::Later);
+        total += timer.lap("Tolvan.bmp");
+        if (display_ && !root_.applyPixels(canvas.data(), canvas.width(), canvas.height()))
+            state.SkipWithError("the X server refused the wallpaper");
+        total += timer.lap("desktop");
+    }
+    void flush() { tolvan::flushBitmapFile(wallpaper_); }
+
+private:
+    const char *display_;
+    tolvan::X11RootBackend root_;
+    const std::string wallpaper_ = kFolder + "/Tolvan.bmp";
+};
+
+// Changes to the camera picture: `compose` makes the canvas (and the thumbnail), timing its
+// own stages; then the file, the desktop and the flush. `kind` names the change's figures.
+template <typename Compose>
+void runChanges(benchmark::State &state, const std::string &kind, Compose compose)
 {
-    const std::string &path = cameraJpeg();
-    const std::string wallpaper = kFolder + "/Tolvan.bmp";
-    const char *display = std::getenv("DISPLAY");
-    tolvan::X11RootBackend root(display ? display : "");
+    Publisher publisher;
     tolvan::CompositionInput input;
     input.monitors = {{3840, 2160}};
     input.placement = tolvan::Placement::Overlappend;
     tolvan::CompositionBuffers buffers;
-    const tolvan::PictureLoader noSecond = [](const std::string &) { return std::nullopt; };
 
-    idleKb = statusKb("VmRSS");
+    Memory &used = memory[kind];
+    used.idleKb = statusKb("VmRSS");
     resetPeak();
     for (auto _ : state) {
         StageTimer timer;
         double total = 0;
-        const tolvan::Bitmap picture = tolvan::decodePictureFile(path);
+        compose(input, buffers, timer, total);
+        publisher.publish(state, buffers.canvas, timer, total);
+        samples["change, " + kind].push_back(total);
+        publisher.flush();
+        timer.lap("flush (after the change)");
+    }
+    used.peakKb = statusKb("VmHWM");
+}
+
+const tolvan::PictureLoader noSecond = [](const std::string &) { return std::nullopt; };
+
+// The change as it was: the whole picture decoded, then the thumbnail and the composition.
+void BM_WholePictureChange(benchmark::State &state)
+{
+    runChanges(state, "whole picture", [](const tolvan::CompositionInput &input, tolvan::CompositionBuffers &buffers,
+                                          StageTimer &timer, double &total) {
+        const tolvan::Bitmap picture = tolvan::decodePictureFile(cameraJpeg());
         total += timer.lap("decode");
-        tolvan::Bitmap thumbnail = tolvan::Bitmap::forOverwrite(128, 85);
-        tolvan::SmoothResize(picture, thumbnail);
+        const tolvan::Bitmap thumbnail = tolvan::makeThumbnail(picture);
+        benchmark::DoNotOptimize(thumbnail.data());
         total += timer.lap("thumbnail");
         tolvan::composeWallpaperInto(buffers, input, picture, noSecond);
         total += timer.lap("composition");
-        tolvan::writeBitmapFile(buffers.canvas, wallpaper, tolvan::BitmapFlush::Later);
-        total += timer.lap("Tolvan.bmp");
-        if (display && !root.applyPixels(buffers.canvas.data(), buffers.canvas.width(), buffers.canvas.height()))
-            state.SkipWithError("the X server refused the wallpaper");
-        total += timer.lap("desktop");
-        samples["change"].push_back(total);
-        tolvan::flushBitmapFile(wallpaper);
-        timer.lap("flush (after the change)");
-    }
-    peakKb = statusKb("VmHWM");
+    });
+}
+
+// The change as the program makes it: the JPEG read row by row straight onto the canvas and
+// into the thumbnail.
+void BM_StreamedChange(benchmark::State &state)
+{
+    runChanges(state, "streamed", [&](const tolvan::CompositionInput &input, tolvan::CompositionBuffers &buffers,
+                                      StageTimer &timer, double &total) {
+        const tolvan::ChangePicture picture = tolvan::readChangePicture(cameraJpeg(), buffers, input, noSecond);
+        if (!picture.composed)
+            state.SkipWithError("the picture did not stream");
+        total += timer.lap("streamed decode + thumbnail + composition");
+    });
 }
 
 } // namespace
 
 BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_Change)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_WholePictureChange)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_StreamedChange)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int main(int argc, char **argv)
 {
@@ -150,16 +198,20 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     const double decode = median(samples["decode alone"]);
-    const double change = median(samples["change"]);
     std::printf("\nMedians (ms):\n");
-    for (const char *stage : {"decode alone", "decode", "thumbnail", "composition", "Tolvan.bmp", "desktop",
-                              "change", "flush (after the change)"})
-        std::printf("  %-26s %8.1f\n", stage, median(samples[stage]));
-    std::printf("change / decode alone: %.2fx (goal: at most 1.3x)\n", decode > 0 ? change / decode : 0.0);
-    std::printf("memory: idle %.1f MB, peak during changes %.1f MB, canvas %.1f MB, peak - idle - canvas %.1f MB"
-                " (goal: at most 32 MB)\n",
-                idleKb / 1024.0, peakKb / 1024.0, 3840.0 * 2160 * 3 / 1048576,
-                (peakKb - idleKb) / 1024.0 - 3840.0 * 2160 * 3 / 1048576);
+    for (const char *stage : {"decode alone", "decode", "thumbnail", "composition",
+                              "streamed decode + thumbnail + composition", "Tolvan.bmp", "desktop",
+                              "change, whole picture", "change, streamed", "flush (after the change)"})
+        std::printf("  %-42s %8.1f\n", stage, median(samples[stage]));
+    const double canvasMb = 3840.0 * 2160 * 3 / 1048576;
+    for (const char *kind : {"whole picture", "streamed"}) {
+        const double change = median(samples[std::string("change, ") + kind]);
+        const Memory &used = memory[kind];
+        std::printf("%s: change / decode alone %.2fx (goal: at most 1.3x); memory: idle %.1f MB, peak %.1f MB,"
+                    " canvas %.1f MB, peak - idle - canvas %.1f MB (goal: at most 32 MB)\n",
+                    kind, decode > 0 ? change / decode : 0.0, used.idleKb / 1024.0, used.peakKb / 1024.0, canvasMb,
+                    (used.peakKb - used.idleKb) / 1024.0 - canvasMb);
+    }
     if (!std::getenv("DISPLAY"))
         std::printf("(no $DISPLAY: the desktop stage was skipped)\n");
     return 0;

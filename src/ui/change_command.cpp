@@ -12,7 +12,7 @@
 #include "ui/settings_page.h"
 #include "wallpaper/change_selection.h"
 #include "wallpaper/random_generator.h"
-#include "wallpaper/smooth_resize.h"
+#include "wallpaper/change_picture.h"
 
 #include <QImage>
 #include <QLabel>
@@ -57,18 +57,22 @@ void TForm1::changeToNextPicture()
         break;
     }
 
-    // The picture is decoded once for the preview and the wallpaper.
-    std::optional<Bitmap> picture;
+    // The picture is read once for the preview and the wallpaper; a JPEG is mostly composed
+    // while it is read, without ever being held whole.
+    ChangePicture picture;
+    bool found = false;
     try {
-        picture = loadPicture(selection.id);
+        found = loadChangePicture(selection.id, picture);
     } catch (const std::exception &error) {
         showMessage(this, displayText(error.what()));
         return;
     }
-    if (!showThumb(selection.id, picture))
+    if (!showPreview(selection.id, found ? &picture.thumbnail : nullptr))
         return;
     Thumbinfo(selection.id);
-    if (!applyWallpaper(selection.id, ctx_.currentTitle, *picture))
+    const bool shown = picture.composed ? publishWallpaper(ctx_.currentTitle)
+                                        : applyWallpaper(selection.id, ctx_.currentTitle, *picture.picture);
+    if (!shown)
         return;
     ctx_.settings.Edit1 = std::to_string(selection.index);
     ctx_.settings.Edit5 = selection.id;
@@ -89,20 +93,21 @@ bool TForm1::Thumb(const std::string &imageId)
 
 bool TForm1::showThumb(const std::string &imageId, const std::optional<Bitmap> &picture)
 {
+    const Bitmap thumbnail = picture ? makeThumbnail(*picture) : Bitmap();
+    return showPreview(imageId, picture ? &thumbnail : nullptr);
+}
+
+bool TForm1::showPreview(const std::string &imageId, const Bitmap *thumbnail)
+{
     const int row = imageRow(imageId);
     const std::string &state = ctx_.images.cell(row < 0 ? 0 : row, ImageColumn::State);
-    if (!picture || (row >= 0 && (state == "4" || state == "5"))) {
+    if (!thumbnail || (row >= 0 && (state == "4" || state == "5"))) {
         MarkMissingImages();
         return false;
     }
-    if (picture->isEmpty())
-        return true;
-    // Narrower than high: 102 pixels high; else 128 pixels wide.
-    const int width = picture->width() < picture->height() ? picture->width() * 102 / picture->height() : 128;
-    const int height = picture->width() < picture->height() ? 102 : picture->height() * 128 / picture->width();
-    Bitmap thumbnail = Bitmap::forOverwrite(width, height);
-    SmoothResize(*picture, thumbnail);
-    TabSheet1->showPreview(toPixmap(thumbnail));
+    // An empty picture has no preview.
+    if (thumbnail->width() > 0 || thumbnail->height() > 0)
+        TabSheet1->showPreview(toPixmap(*thumbnail));
     return true;
 }
 

@@ -28,6 +28,8 @@ class SettingsPage;
 class TitleBar;
 class TForm2;
 class TForm3;
+struct ChangeComposition;
+struct ChangePicture;
 class PopupSlide;
 class UpdateCheck;
 class TrayMenu;
@@ -157,7 +159,15 @@ private:
     std::optional<Bitmap> loadPicture(const std::string &imageId);
     void changeToNextPicture();
     bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
+    // Shows the preview, or marks the missing pictures when `thumbnail` is null or the picture
+    // is marked missing; false then.
+    bool showPreview(const std::string &imageId, const Bitmap *thumbnail);
+    ChangeComposition changeComposition(const std::string &imageId) const;
+    // Reads the picture of a change (see readChangePicture); false when its file is missing.
+    bool loadChangePicture(const std::string &imageId, ChangePicture &picture);
     bool applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture);
+    // Writes the composed canvas to Tolvan.bmp and the desktop, then stores the current picture.
+    bool publishWallpaper(const std::string &title);
     int imageRow(const std::string &imageId) const;
     std::string frequencyText() const;
     void reportArming(int result);

@@ -8,8 +8,10 @@
 #include "platform/monitors.h"
 #include "platform/set_wallpaper_ext.h"
 #include "ui/confirm_dialog.h"
+#include "ui/change_composition.h"
 #include "ui/off_thread_runner.h"
 #include "wallpaper/bmp_codec.h"
+#include "wallpaper/change_picture.h"
 #include "wallpaper/composition.h"
 #include "wallpaper/picture_decoder.h"
 #include "wallpaper/picture_file.h"
@@ -52,50 +54,74 @@ std::optional<Bitmap> TForm1::loadPicture(const std::string &imageId)
 
 bool TForm1::WisselWall(const std::string &imageId, const std::string &title)
 {
-    std::optional<Bitmap> picture;
+    ChangePicture picture;
+    bool found = false;
     try {
-        picture = loadPicture(imageId);
+        found = loadChangePicture(imageId, picture);
     } catch (const std::exception &error) {
         showMessage(this, displayText(error.what()));
         return false;
     }
-    if (!picture) {
+    if (!found) {
         MarkMissingImages();
         return false;
     }
-    return applyWallpaper(imageId, title, *picture);
+    return picture.composed ? publishWallpaper(title) : applyWallpaper(imageId, title, *picture.picture);
+}
+
+ChangeComposition TForm1::changeComposition(const std::string &imageId) const
+{
+    ChangeComposition composition;
+    CompositionInput &input = composition.input;
+    input.monitors = monitorList();
+    input.placement = ctx_.settings.placement;
+    input.sameOnBothScreens = ctx_.settings.sameOnBothScreens;
+    input.calendar = ctx_.settings.calendar;
+    input.today = QDate::currentDate();
+    input.rotation = rotationIds(ctx_.StringGrid3);
+    input.currentId = imageId;
+    // The second picture is searched for on the worker thread: it reads copies of the
+    // tables, made only when the composition can ask for one.
+    if (input.monitors.size() == 2 && !input.sameOnBothScreens) {
+        composition.collections = ctx_.collections;
+        composition.images = ctx_.images;
+    }
+    composition.root = ctx_.folder.root();
+    return composition;
+}
+
+bool TForm1::loadChangePicture(const std::string &imageId, ChangePicture &picture)
+{
+    const auto file = findPictureFile(pictureBasePath(imageId, ctx_.collections, ctx_.images, ctx_.folder.root()));
+    if (!file)
+        return false;
+    const ChangeComposition composition = changeComposition(imageId);
+    const PictureLoader loadSecond = composition.secondLoader();
+    changeThread_->run(
+        [&] { picture = readChangePicture(*file, *compositionBuffers_, composition.input, loadSecond); });
+    return true;
 }
 
 bool TForm1::applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture)
 {
     try {
-        CompositionInput input;
-        input.monitors = monitorList();
-        input.placement = ctx_.settings.placement;
-        input.sameOnBothScreens = ctx_.settings.sameOnBothScreens;
-        input.calendar = ctx_.settings.calendar;
-        input.today = QDate::currentDate();
-        input.rotation = rotationIds(ctx_.StringGrid3);
-        input.currentId = imageId;
-        // The second picture is searched for on the worker thread: it reads copies of the
-        // tables, made only when the composition can ask for one.
-        const bool secondPossible = input.monitors.size() == 2 && !input.sameOnBothScreens;
-        const Table collections = secondPossible ? ctx_.collections : Table(0);
-        const Table images = secondPossible ? ctx_.images : Table(0);
-        const std::string root = ctx_.folder.root();
-        // A second picture that is missing or cannot be read is skipped like one that does not fit.
-        const PictureLoader loadSecond = [&](const std::string &id) -> std::optional<Bitmap> {
-            try {
-                return loadPictureOfId(id, collections, images, root);
-            } catch (const std::exception &) {
-                return std::nullopt;
-            }
-        };
+        const ChangeComposition composition = changeComposition(imageId);
+        const PictureLoader loadSecond = composition.secondLoader();
+        changeThread_->run(
+            [&] { composeWallpaperInto(*compositionBuffers_, composition.input, picture, loadSecond); });
+    } catch (const std::exception &error) {
+        showMessage(this, displayText(error.what()));
+        return false;
+    }
+    return publishWallpaper(title);
+}
+
+bool TForm1::publishWallpaper(const std::string &title)
+{
+    try {
         const std::string wallpaper = ctx_.folder.path(FileName::Wallpaper);
         changeThread_->run([&] {
-            CompositionBuffers &buffers = *compositionBuffers_;
-            composeWallpaperInto(buffers, input, picture, loadSecond);
-            const Bitmap &canvas = buffers.canvas;
+            const Bitmap &canvas = compositionBuffers_->canvas;
             // The new file is whole before the desktop is told; the wait for the disk comes after.
             writeBitmapFile(canvas, wallpaper, BitmapFlush::Later);
             wallpaperSetter_->SetWallpaperExt(wallpaper, 0, 0, 0, {canvas.data(), canvas.width(), canvas.height()});

@@ -35,12 +35,9 @@ private:
     int fd_;
 };
 
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-};
+} // namespace
 
-FileBytes readWholeFile(const std::string &path)
+PictureFileBytes readPictureFile(const std::string &path)
 {
     // Non-blocking so that a named pipe cannot keep us waiting; regular files ignore it.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -57,7 +54,7 @@ FileBytes readWholeFile(const std::string &path)
         throw PictureError("Het bestand \"" + path + "\" is te groot (" + std::to_string(info.st_size)
                            + " bytes).");
 
-    FileBytes file;
+    PictureFileBytes file;
     const auto expected = static_cast<std::size_t>(info.st_size);
     file.data.reset(new std::uint8_t[expected > 0 ? expected : 1]);
     while (file.size < expected) {
@@ -74,8 +71,6 @@ FileBytes readWholeFile(const std::string &path)
     return file;
 }
 
-} // namespace
-
 Bitmap decodePictureBytes(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name)
 {
     if (size == 0)
@@ -91,7 +86,7 @@ Bitmap decodePictureBytes(const std::uint8_t *data, std::size_t size, Rgb backgr
 
 Bitmap decodePictureFile(const std::string &path, Rgb background)
 {
-    const FileBytes file = readWholeFile(path);
+    const PictureFileBytes file = readPictureFile(path);
     return decodePictureBytes(file.data.get(), file.size, background, path);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,15 @@ struct Rgb {
 
 // The wallpaper's background colour, 2C7275.
 inline constexpr Rgb kWallpaperBackground{0x2C, 0x72, 0x75};
+
+// The bytes of a picture file.
+struct PictureFileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+// Reads a whole picture file (a regular file of at most 2 GB). Throws PictureError.
+PictureFileBytes readPictureFile(const std::string &path);
 
 // Decodes a JPEG, PNG or Windows bitmap file, recognised by its content rather than
 // its name. Transparent PNG pixels are composited over `background`. Throws PictureError.

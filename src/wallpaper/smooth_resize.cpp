@@ -16,23 +16,9 @@ namespace {
 // Below this many target pixels a second thread costs more than it saves.
 constexpr long long minimumPixelsPerThread = 128 * 1024;
 
-using RowKernel = void (*)(const ResizeRowJob &);
-
 void portableRow(const ResizeRowJob &job)
 {
     resizeRowPortable(job, 0);
-}
-
-RowKernel chooseKernel(ResizeKernel kernel)
-{
-    switch (kernel) {
-    case ResizeKernel::Portable:
-        return portableRow;
-    case ResizeKernel::Avx2:
-    case ResizeKernel::Automatic:
-        break;
-    }
-    return avx2Supported() ? resizeRowAvx2 : portableRow;
 }
 
 int chooseThreads(int requested, int width, int rows)
@@ -106,12 +92,24 @@ void resizeRowsInParallel(const RowRange &range, int firstRow, int endRow, int t
         helper.join();
 }
 
+} // namespace
+
+RowKernel chooseRowKernel(ResizeKernel kernel)
+{
+    switch (kernel) {
+    case ResizeKernel::Portable:
+        return portableRow;
+    case ResizeKernel::Avx2:
+    case ResizeKernel::Automatic:
+        break;
+    }
+    return avx2Supported() ? resizeRowAvx2 : portableRow;
+}
+
 std::uint32_t rowStep(int sourceHeight, int targetHeight)
 {
     return static_cast<std::uint32_t>(MulDiv(sourceHeight - 1, 65536, targetHeight));
 }
-
-} // namespace
 
 bool avx2Supported()
 {
@@ -138,7 +136,7 @@ void SmoothResizeWith(const Bitmap &source, Bitmap &target, const ResizeOptions 
 
     const ResizeColumns columns = makeResizeColumns(source.width(), target.width());
     const RowRange range{&source, target.width(), &columns, rowStep(source.height(), target.height()),
-                         chooseKernel(options.kernel), &target, nullptr};
+                         chooseRowKernel(options.kernel), &target, nullptr};
     resizeRowsInParallel(range, 0, target.height(), chooseThreads(options.threads, target.width(), target.height()));
 }
 
@@ -156,7 +154,7 @@ void SmoothResizeRows(const Bitmap &source, Size size, int firstRow, int endRow,
     }
     const ResizeColumns columns = makeResizeColumns(source.width(), size.width);
     const RowRange range{&source, size.width, &columns, rowStep(source.height(), size.height),
-                         chooseKernel(ResizeKernel::Automatic), nullptr, &sink};
+                         chooseRowKernel(ResizeKernel::Automatic), nullptr, &sink};
     resizeRowsInParallel(range, firstRow, endRow, chooseThreads(0, size.width, endRow - firstRow));
 }
 

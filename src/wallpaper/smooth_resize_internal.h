@@ -53,6 +53,14 @@ struct ResizeOptions {
     int threads = 0; // 0: chosen from the target size and the processor count
 };
 
+using RowKernel = void (*)(const ResizeRowJob &);
+
+// The row kernel for `kernel` on this processor.
+RowKernel chooseRowKernel(ResizeKernel kernel);
+
+// The 16.16 step between the source rows of two target rows.
+std::uint32_t rowStep(int sourceHeight, int targetHeight);
+
 // SmoothResize with the kernel and thread count fixed by the caller.
 void SmoothResizeWith(const Bitmap &source, Bitmap &target, const ResizeOptions &options);
 

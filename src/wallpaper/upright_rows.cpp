@@ -56,14 +56,14 @@ void UprightRows::finishRows(int first, int count)
     }
     if (mirrorRows_) {
         for (int y = first; y < first + count; ++y)
-            mirrorRow(storedRow(y));
+            mirrorPixelRow(storedRow(y), storedWidth_);
     }
 }
 
-void UprightRows::mirrorRow(std::uint8_t *row) const
+void mirrorPixelRow(std::uint8_t *row, int width)
 {
     std::uint8_t *left = row;
-    std::uint8_t *right = row + static_cast<std::size_t>(storedWidth_ - 1) * 3;
+    std::uint8_t *right = row + static_cast<std::size_t>(width - 1) * 3;
     for (; left < right; left += 3, right -= 3)
         std::swap_ranges(left, left + 3, right);
 }

@@ -7,6 +7,9 @@
 
 namespace tolvan {
 
+// Reverses the order of the `width` pixels of one row, in place.
+void mirrorPixelRow(std::uint8_t *row, int width);
+
 // Builds the upright picture from the rows of a picture as a camera stored them, turned and
 // mirrored as its EXIF orientation (1 to 8) says. The decoder decodes each stored row into
 // storedRow(y), in order, and calls finishRows() for every batch of at most kBatchRows rows.
@@ -30,7 +33,6 @@ public:
     Bitmap takePicture() { return std::move(picture_); }
 
 private:
-    void mirrorRow(std::uint8_t *row) const;
     void writeStripAsColumns(int first, int count);
 
     int storedWidth_;
