@@ -11,6 +11,9 @@
 
 #include <jpeglib.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace tolvan::bench {
 
 // A smooth gradient with noise, so the entropy data is of photographic size.
@@ -31,8 +34,22 @@ inline Bitmap gradient(int width, int height)
     return picture;
 }
 
-// Writes `picture` as a baseline JPEG with 4:2:0 chroma (libjpeg's default) at `quality`.
-inline void writeJpeg(const Bitmap &picture, const std::string &file, int quality)
+// The APP1 segment of a camera that stored its picture turned: an Exif block whose only
+// IFD0 entry is the orientation tag (little-endian TIFF).
+inline std::vector<std::uint8_t> exifOrientationSegment(std::uint16_t orientation)
+{
+    return {'E', 'x', 'i', 'f', 0, 0,             // signature
+            'I', 'I', 42, 0, 8, 0, 0, 0,          // TIFF header, IFD0 at 8
+            1, 0,                                 // one entry
+            0x12, 0x01, 3, 0, 1, 0, 0, 0,         // tag 0x0112, SHORT, one value
+            static_cast<std::uint8_t>(orientation), 0, 0, 0,
+            0, 0, 0, 0};                          // no next IFD
+}
+
+// Writes `picture` as a baseline JPEG with 4:2:0 chroma (libjpeg's default) at `quality`,
+// with `app1` as its APP1 segment when it is not empty.
+inline void writeJpeg(const Bitmap &picture, const std::string &file, int quality,
+                      const std::vector<std::uint8_t> &app1 = {})
 {
     FILE *out = std::fopen(file.c_str(), "wb");
     if (!out)
@@ -49,6 +66,8 @@ inline void writeJpeg(const Bitmap &picture, const std::string &file, int qualit
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    if (!app1.empty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, app1.data(), static_cast<unsigned int>(app1.size()));
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(picture.row(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);

@@ -1,7 +1,8 @@
 // The whole wallpaper change in one process, stage by stage, beside the decode alone of the
 // same 6000 x 4000 JPEG (4:2:0, quality 90) onto one 3840 x 2160 monitor, "Overlappend".
 // The change is made twice: from the whole decoded picture, and streamed (the JPEG read row
-// by row straight onto the canvas and into the thumbnail), as the program makes it.
+// by row straight onto the canvas and into the thumbnail), as the program makes it; then once
+// more for the same photo stored quarter-turned (orientation tag 6), which is decoded whole.
 // With $DISPLAY set the canvas also goes to that X server's root window.
 // Prints the change / decode ratios, the median time of every stage and the peak memory.
 
@@ -42,6 +43,19 @@ const std::string &cameraJpeg()
     static const std::string path = [] {
         const std::string file = kFolder + "/camera.jpg";
         tolvan::bench::writeJpeg(tolvan::bench::gradient(6000, 4000), file, 90);
+        return file;
+    }();
+    return path;
+}
+
+// The same picture as a camera stores a portrait photo: the rows of 6000 x 4000 with the
+// orientation tag 6 (turned a quarter clockwise to be seen), shown as 4000 x 6000.
+const std::string &quarterTurnedJpeg()
+{
+    static const std::string path = [] {
+        const std::string file = kFolder + "/portrait.jpg";
+        tolvan::bench::writeJpeg(tolvan::bench::gradient(6000, 4000), file, 90,
+                                 tolvan::bench::exifOrientationSegment(6));
         return file;
     }();
     return path;
@@ -185,11 +199,27 @@ void BM_StreamedChange(benchmark::State &state)
     });
 }
 
+// A quarter-turned photo, as the program changes to it: it cannot stream, so it is decoded
+// whole and turned upright, then thumbnailed and composed.
+void BM_QuarterTurnedChange(benchmark::State &state)
+{
+    runChanges(state, "quarter-turned", [&](const tolvan::CompositionInput &input, tolvan::CompositionBuffers &buffers,
+                                            StageTimer &timer, double &total) {
+        tolvan::ChangePicture picture = tolvan::readChangePicture(quarterTurnedJpeg(), buffers, input, noSecond);
+        if (picture.composed || !picture.picture || picture.picture->width() != 4000)
+            state.SkipWithError("the quarter-turned picture was not decoded whole and upright");
+        total += timer.lap("decode + turn + thumbnail (quarter-turned)");
+        tolvan::composeWallpaperInto(buffers, input, *picture.picture, noSecond);
+        total += timer.lap("composition (quarter-turned)");
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_WholePictureChange)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_StreamedChange)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_QuarterTurnedChange)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int main(int argc, char **argv)
 {
@@ -200,11 +230,12 @@ int main(int argc, char **argv)
     const double decode = median(samples["decode alone"]);
     std::printf("\nMedians (ms):\n");
     for (const char *stage : {"decode alone", "decode", "thumbnail", "composition",
-                              "streamed decode + thumbnail + composition", "Tolvan.bmp", "desktop",
-                              "change, whole picture", "change, streamed", "flush (after the change)"})
+                              "streamed decode + thumbnail + composition", "decode + turn + thumbnail (quarter-turned)",
+                              "composition (quarter-turned)", "Tolvan.bmp", "desktop", "change, whole picture",
+                              "change, streamed", "change, quarter-turned", "flush (after the change)"})
         std::printf("  %-42s %8.1f\n", stage, median(samples[stage]));
     const double canvasMb = 3840.0 * 2160 * 3 / 1048576;
-    for (const char *kind : {"whole picture", "streamed"}) {
+    for (const char *kind : {"whole picture", "streamed", "quarter-turned"}) {
         const double change = median(samples[std::string("change, ") + kind]);
         const Memory &used = memory[kind];
         std::printf("%s: change / decode alone %.2fx (goal: at most 1.3x); memory: idle %.1f MB, peak %.1f MB,"
