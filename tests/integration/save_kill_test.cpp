@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include "integration/runtime_folder.h"
 #include "integration/started_program.h" // last: Xlib's macros
 
 namespace tolvan {
@@ -79,20 +80,6 @@ void writeStartFiles(const StagedProgram &program)
     fs::remove(program.file("firstrun.ini")); // no first-run merge: these tables are the user's
     fs::remove(program.file("Addon.ini"));    // as before the first save, which writes it
 }
-
-class RuntimeFolder {
-public:
-    RuntimeFolder() { ::chmod(folder_.path().toLocal8Bit().constData(), 0700); }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment;
-        environment.insert("XDG_RUNTIME_DIR", folder_.path());
-        return environment;
-    }
-
-private:
-    QTemporaryDir folder_;
-};
 
 // The importer without a package: it asks the program to run its import scan, which finds
 // nothing and saves everything.
