@@ -11,7 +11,7 @@
 #   - feh --bg-fill on the next file, timed the same way;
 #   - djpeg of the same file to /dev/null as PPM (the decode alone, top-down, no reordering).
 # Prints the median of CHANGE_ROUNDS (8) rounds of each, the ratios, and the program's peak
-# resident memory beside its idle size. Installs feh and libjpeg-turbo-progs when missing.
+# resident memory beside its idle size. Installs what it needs (scripts/install-deps).
 # Exits 2 when the run itself fails.
 set -euo pipefail
 
@@ -21,16 +21,7 @@ rounds=${CHANGE_ROUNDS:-8}
 
 fail() { echo "change-vs-feh: $*" >&2; exit 2; }
 
-missing=()
-for pair in feh:feh djpeg:libjpeg-turbo-progs Xvfb:xvfb xdotool:xdotool xprop:x11-utils convert:imagemagick; do
-    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [[ $(id -u) -eq 0 ]] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$here/../scripts/install-deps"
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 
 poll_seconds=0.005

@@ -9,14 +9,9 @@
 
 namespace tolvan {
 
-AddonListModel::AddonListModel(Table &list, QObject *parent)
-    : QAbstractTableModel(parent), list_(list), rows_(list.rowCount())
+AddonListModel::AddonListModel(Table &list, QObject *parent) : TableRowsModel(parent), list_(list)
 {
-}
-
-int AddonListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : rows_;
+    rows_ = list.rowCount();
 }
 
 int AddonListModel::columnCount(const QModelIndex &parent) const
@@ -33,17 +28,7 @@ QVariant AddonListModel::data(const QModelIndex &index, int role) const
 
 void AddonListModel::tableChanged()
 {
-    const int rows = list_.rowCount();
-    if (rows > rows_) {
-        beginInsertRows({}, rows_, rows - 1);
-        rows_ = rows;
-        endInsertRows();
-    } else if (rows < rows_) {
-        beginRemoveRows({}, rows, rows_ - 1);
-        rows_ = rows;
-        endRemoveRows();
-    }
-    emit dataChanged(index(0, 0), index(rows_ - 1, AddonColumn::Count - 1));
+    followRows(list_.rowCount());
 }
 
 void AddonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

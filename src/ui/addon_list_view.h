@@ -2,19 +2,18 @@
 
 #include "core/table.h"
 #include "ui/grid_view.h"
+#include "ui/table_rows_model.h"
 
-#include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
 namespace tolvan {
 
 // The add-on list as StringGrid4 shows it: the page's table itself, not a copy.
-class AddonListModel : public QAbstractTableModel {
+class AddonListModel : public TableRowsModel {
     Q_OBJECT
 public:
     AddonListModel(Table &list, QObject *parent);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -24,7 +23,6 @@ public:
 
 private:
     Table &list_;
-    int rows_;
 };
 
 // Draws the autostart flag as the legend's "Aktief" or "Niet Aktief" icon, the rest as text.

@@ -19,7 +19,10 @@ bool isOwnCollection(const std::string &number)
 
 } // namespace
 
-CollectionListModel::CollectionListModel(QObject *parent) : QAbstractTableModel(parent) {}
+CollectionListModel::CollectionListModel(QObject *parent) : TableRowsModel(parent)
+{
+    rows_ = empty_.rowCount();
+}
 
 void CollectionListModel::showTable(Table &collections)
 {
@@ -27,11 +30,6 @@ void CollectionListModel::showTable(Table &collections)
     table_ = &collections;
     rows_ = collections.rowCount();
     endResetModel();
-}
-
-int CollectionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : rows_;
 }
 
 int CollectionListModel::columnCount(const QModelIndex &parent) const
@@ -52,17 +50,7 @@ QVariant CollectionListModel::data(const QModelIndex &index, int role) const
 
 void CollectionListModel::tableChanged()
 {
-    const int rows = table_->rowCount();
-    if (rows > rows_) {
-        beginInsertRows({}, rows_, rows - 1);
-        rows_ = rows;
-        endInsertRows();
-    } else if (rows < rows_) {
-        beginRemoveRows({}, rows, rows_ - 1);
-        rows_ = rows;
-        endRemoveRows();
-    }
-    emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    followRows(table_->rowCount());
 }
 
 void CollectionListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -2,15 +2,15 @@
 
 #include "core/table.h"
 #include "ui/grid_view.h"
+#include "ui/table_rows_model.h"
 
-#include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
 namespace tolvan {
 
 // The collections table as the collection list shows it: the table itself, not a
 // copy. Whoever changes the table's rows calls tableChanged().
-class CollectionListModel : public QAbstractTableModel {
+class CollectionListModel : public TableRowsModel {
     Q_OBJECT
 public:
     explicit CollectionListModel(QObject *parent);
@@ -18,7 +18,6 @@ public:
     // Shows `collections` from now on (the program's table, kept by the caller).
     void showTable(Table &collections);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     // Display: the cell's text. Foreground of the name: blue for an own collection
     // (number above 800), black for the others and for a number that is not a number.
@@ -32,7 +31,6 @@ public:
 private:
     Table empty_ = makeCollectionsTable();
     Table *table_ = &empty_;
-    int rows_ = 1;
 };
 
 // Draws the flag ball, the kind icon and the name of each collection.
