@@ -15,12 +15,6 @@
 namespace tolvan {
 namespace {
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(ChangeSavedTest, AFlagSwitchedThroughTheWindowSurvivesAKillThreeSecondsLater)
 {
     XvfbDisplay server("1024x768x24");

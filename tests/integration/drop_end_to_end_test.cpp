@@ -25,12 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A window that starts dragging its files when the mouse is pressed in it, the way a file
 // manager offers them: as text/uri-list.
 class DragSource : public QWidget {

@@ -36,12 +36,6 @@ constexpr int kImporterDeadlineMs = 120000;
 constexpr const char *kStarterPicture = "images/2512140010003.jpg";
 constexpr const char *kStarterId = "2512140010003";
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const std::string &path, const std::string &bytes)
 {
     fs::create_directories(fs::path(path).parent_path());

@@ -23,12 +23,6 @@ namespace {
 constexpr const char *kQuietConfig = "[settings]\r\nupdatever=0\r\nupdatewal=0\r\ncpuload=100\r\nwisseling=4\r\n"
                                      "minimized=1\r\n[kalender]\r\ntoon=0\r\n";
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string socketOf(qint64 pid, const std::vector<std::string> &sockets)
 {
     const std::string prefix = std::to_string(pid) + "-";

@@ -25,6 +25,13 @@ namespace tolvan {
 constexpr int kStartDeadlineMs = 60000; // start-up composes at most two pictures; generous for sanitizer builds
 
 // Polls a condition until it holds or the deadline passes.
+// The whole content of a file; empty when it cannot be read.
+inline std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 inline bool waitUntil(const std::function<bool()> &condition, int deadlineMs = kStartDeadlineMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
@@ -97,11 +104,7 @@ public:
 
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
-    std::string output() const
-    {
-        std::ifstream in(file("output.log"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string output() const { return fileBytes(file("output.log")); }
 
     qint64 processId() const { return process_.processId(); }
 

@@ -17,12 +17,6 @@ namespace {
 
 const std::string kHotKeyMessage = "Het is niet mogelijk om CTRL+SHIFT+A (HotKey) te gebruiken";
 
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The program's windows come and go while the observer walks them; a window gone in between is no
 // fault of the test.
 int ignoreVanishedWindow(Display *, XErrorEvent *)

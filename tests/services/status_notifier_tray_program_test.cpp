@@ -16,12 +16,6 @@
 namespace tolvan {
 namespace {
 
-std::string fileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int ignoreVanishedWindow(Display *, XErrorEvent *)
 {
     return 0;
@@ -63,9 +57,9 @@ TEST_F(StatusNotifierTrayProgramTest, WithAWatcherTheItemIsRegisteredAndTheWindo
     ASSERT_TRUE(watcher.start());
     ASSERT_TRUE(program_.start(server_.name()));
 
-    ASSERT_TRUE(waitUntil([&] { return !fileText(record).empty() || !program_.isRunning(); })) << program_.output();
+    ASSERT_TRUE(waitUntil([&] { return !fileBytes(record).empty() || !program_.isRunning(); })) << program_.output();
     // Qt registers the item under the program's own bus connection.
-    std::string item = fileText(record);
+    std::string item = fileBytes(record);
     item.erase(item.find('\n'));
     const QDBusReply<uint> owner = QDBusConnection::sessionBus().interface()->servicePid(QString::fromStdString(item));
     ASSERT_TRUE(owner.isValid()) << item;
