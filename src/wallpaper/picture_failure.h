@@ -10,8 +10,9 @@ inline constexpr std::int64_t kMaxPictureSide = 65535;
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 30; // width * height * 3
 #else
-// The fuzz build: a smaller limit keeps the decoders within the fuzzer's memory limit.
-inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 28;
+// The fuzz build: a smaller limit keeps the decoders, the sanitizer's quarantine and the
+// fuzzer's own memory together within the fuzzer's memory limit.
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 26;
 #endif
 
 // The Dutch messages of PictureError. `name` is the file the picture came from; when it is

@@ -52,6 +52,9 @@ bool readInfo(png_structp png, png_infop info, PngSource &source)
     png_set_read_fn(png, &source, readBytes);
     // Sizes are checked by us, with our own message, before anything is allocated.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // A chunk's declared length is never taken as a size to allocate beyond a few megabytes:
+    // a small hostile file could otherwise ask for gigabytes before its data runs out.
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // The fuzz build: changed chunks keep their old checksums; read them all the same.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
