@@ -3,9 +3,18 @@
 #include "platform/wallpaper_values.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tolvan {
+
+// A wallpaper made ready but not yet shown; show() makes the desktop show it.
+class PreparedWallpaper {
+public:
+    virtual ~PreparedWallpaper() = default;
+    // Returns whether the desktop accepted it.
+    virtual bool show() = 0;
+};
 
 // One way of making the desktop show a bitmap file. Implementations exist for the X11 root
 // window and for the desktop environments that draw their own background.
@@ -27,6 +36,13 @@ public:
         (void)height;
         return apply(bitmapPath, values);
     }
+
+    // Does what showing the pixels needs before the bitmap file exists (a backend that draws
+    // the pixels itself can hand them over here), so that it can run while the file is being
+    // written; the returned wallpaper's show() then makes the desktop show it. The pixels and
+    // the values must outlive the returned object. The default does everything in show().
+    virtual std::unique_ptr<PreparedWallpaper> prepare(const std::string &bitmapPath, const WallpaperValues &values,
+                                                       const std::uint8_t *bgr, int width, int height);
 
     // A short name for diagnostics and tests ("x11-root", "gnome", ...).
     virtual std::string name() const = 0;

@@ -49,6 +49,13 @@ public:
     void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
                          const WallpaperPixels &pixels = {});
 
+    // The same for pixels whose file is still to be written: `writeFile` writes "Tolvan.bmp"
+    // while the root window's copy of the pixels goes to the X server on a second thread. The
+    // desktop shows the new picture only after both are done; when `writeFile` throws, it
+    // shows nothing and the exception passes on.
+    void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
+                         const WallpaperPixels &pixels, const std::function<void()> &writeFile);
+
     const std::optional<AppliedWallpaper> &lastApplied() const { return lastApplied_; }
     std::string wallpaperFile() const { return programFolder_ + "Tolvan.bmp"; }
     const DesktopWallpaperBackend *rootWindowBackend() const { return rootWindow_.get(); }
