@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/monitors.h"
 #include "platform/wallpaper_values.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
@@ -27,6 +29,12 @@ public:
         (void)height;
         return apply(bitmapPath, values);
     }
+
+    // The monitors the next apply() is for, in the order the wallpaper was composed for them,
+    // as the application's thread saw them (apply() may run on a worker thread, which must not
+    // read the application's screens). Only backends that give each monitor its own part of the
+    // wallpaper use them.
+    virtual void setMonitors(std::vector<MonitorOutput> monitors) { (void)monitors; }
 
     // A short name for diagnostics and tests ("x11-root", "gnome", ...).
     virtual std::string name() const = 0;

@@ -58,8 +58,10 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
     };
     if (rootWindow_)
         applied.rootWindowApplied = show(*rootWindow_);
-    if (desktop_)
+    if (desktop_) {
+        desktop_->setMonitors(pixels.monitors);
         applied.desktopApplied = show(*desktop_);
+    }
     lastApplied_ = std::move(applied);
 }
 

@@ -3,12 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -77,14 +76,12 @@ SwaybgBackend::SwaybgBackend(std::string partsFolder, OutputList outputs, Notice
         notice_ = [](const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
 }
 
-std::vector<WaylandOutput> SwaybgBackend::screenOutputs()
+std::vector<MonitorOutput> SwaybgBackend::applicationThreadOutputs()
 {
-    std::vector<WaylandOutput> outputs;
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return outputs;
-    for (const QScreen *screen : QGuiApplication::screens())
-        outputs.push_back({screen->name(), screen->size() * screen->devicePixelRatio()});
-    return outputs;
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return {};
+    return monitorOutputs();
 }
 
 QImage SwaybgBackend::outputPart(const QImage &canvas, int offsetX, QSize size)
@@ -135,7 +132,7 @@ bool SwaybgBackend::show(const QImage &canvas)
         noticeGiven_ = true;
         return false;
     }
-    const std::vector<WaylandOutput> outputs = outputs_();
+    const std::vector<MonitorOutput> outputs = monitors_.empty() ? outputs_() : monitors_;
     if (canvas.isNull() || outputs.empty() || !QDir().mkpath(QString::fromStdString(folder_)))
         return false;
 
@@ -149,7 +146,7 @@ bool SwaybgBackend::show(const QImage &canvas)
     bool allShown = true;
     int offsetX = 0;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const WaylandOutput &output = outputs[i];
+        const MonitorOutput &output = outputs[i];
         const QString path = folder + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
         const ToolCommand call = command(output.name, path);
         if (savePng(outputPart(canvas, offsetX, output.size), path)
