@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <utility>
@@ -21,13 +22,28 @@ namespace {
 
 const QString kProgram = QStringLiteral("swaybg");
 
-// Ends the swaybg processes, but only those still carrying that name: a number the system
-// gave to another program in the meantime is left alone.
-void endSwaybg(const std::vector<qint64> &processes, const QStringList &parts)
+// Whether the process runs swaybg (an ended one waiting to be reaped does not).
+bool runsSwaybg(qint64 process)
 {
-    for (const qint64 process : processes) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kProgram.toUtf8())
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != kProgram.toUtf8()
+        || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray state = stat.readAll();
+    return state.mid(state.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// Ends the previous swaybg processes once the new ones show, that is still run: a swaybg that
+// could not show its picture (it ended at once) leaves the previous picture on the screen. Only
+// processes still carrying the name are ended: a number the system gave to another program in
+// the meantime is left alone.
+void handOver(const std::vector<qint64> &started, const std::vector<qint64> &previous, const QStringList &parts)
+{
+    if (!std::all_of(started.begin(), started.end(), runsSwaybg))
+        return;
+    for (const qint64 process : previous) {
+        if (runsSwaybg(process))
             ::kill(static_cast<pid_t>(process), SIGTERM);
     }
     for (const QString &part : parts)
@@ -42,8 +58,7 @@ std::vector<qint64> swaybgShowingFrom(const QString &folder)
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
         const qint64 process = entry.toLongLong(&isNumber);
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
-        if (!isNumber || !comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != kProgram.toUtf8())
+        if (!isNumber || !runsSwaybg(process))
             continue;
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
         if (!commandLine.open(QIODevice::ReadOnly))
@@ -143,14 +158,17 @@ bool SwaybgBackend::show(const QImage &canvas)
         part.prepend(folder);
 
     ++serial_;
+    std::vector<qint64> started;
     bool allShown = true;
     int offsetX = 0;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const MonitorOutput &output = outputs[i];
         const QString path = folder + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
         const ToolCommand call = command(output.name, path);
+        qint64 process = 0;
         if (savePng(outputPart(canvas, offsetX, output.size), path)
-            && QProcess::startDetached(program, call.arguments)) {
+            && QProcess::startDetached(program, call.arguments, QString(), &process)) {
+            started.push_back(process);
             previousParts.removeAll(path);
         } else {
             allShown = false;
@@ -166,13 +184,13 @@ bool SwaybgBackend::show(const QImage &canvas)
         // the timer is started on the application's thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [handOverMs = handOverMs_, previous, previousParts] {
+            [handOverMs = handOverMs_, started, previous, previousParts] {
                 QTimer::singleShot(handOverMs, QCoreApplication::instance(),
-                                   [previous, previousParts] { endSwaybg(previous, previousParts); });
+                                   [started, previous, previousParts] { handOver(started, previous, previousParts); });
             },
             Qt::QueuedConnection);
     } else
-        endSwaybg(previous, previousParts);
+        handOver(started, previous, previousParts);
     return true;
 }
 

@@ -52,7 +52,8 @@ inline bool endsSoon(qint64 process)
 }
 
 // A program named swaybg that notes its process number and arguments and then stays, as
-// swaybg does, until it is told to end.
+// swaybg does, until it is told to end; for the output named in SWAYBG_FAIL it ends at once, as
+// swaybg does when it cannot show its picture.
 class SwaybgStandIn {
 public:
     SwaybgStandIn()
@@ -60,6 +61,7 @@ public:
         QDir().mkpath(QString::fromStdString(folder_.file("bin")));
         folder_.write("bin/swaybg", "#!/bin/sh\n"
                                     "echo \"$$ $*\" >> \"$SWAYBG_RECORD\"\n"
+                                    "[ \"$2\" = \"$SWAYBG_FAIL\" ] && exit 1\n"
                                     "trap 'exit 0' TERM\n"
                                     "while :; do sleep 0.1; done\n");
         QFile::setPermissions(QString::fromStdString(folder_.file("bin/swaybg")),
@@ -70,10 +72,14 @@ public:
     }
     ~SwaybgStandIn()
     {
+        qunsetenv("SWAYBG_FAIL");
         qputenv("PATH", path_);
         for (const auto &[process, arguments] : calls())
             ::kill(static_cast<pid_t>(process), SIGKILL);
     }
+
+    // The swaybg started from now on for that output ends at once; none for an empty name.
+    void failOn(const QString &output) const { qputenv("SWAYBG_FAIL", output.toUtf8()); }
 
     // The process number and arguments of every start so far. The stand-ins of one apply
     // note themselves in whatever order they get to run, so each apply's starts are put in
