@@ -34,7 +34,7 @@ bool runsSwaybg(qint64 process)
     return state.mid(state.lastIndexOf(')') + 2, 1) != "Z";
 }
 
-// Ends the previous swaybg processes once the new ones show, that is still run: a swaybg that
+// Ends the previous swaybg processes, but only while every new one still runs: a swaybg that
 // could not show its picture (it ended at once) leaves the previous picture on the screen. Only
 // processes still carrying the name are ended: a number the system gave to another program in
 // the meantime is left alone.

@@ -17,9 +17,10 @@ namespace tolvan {
 // background of their own, with their standard background program `swaybg`: one detached
 // swaybg per output, each given that output's part of the canvas. The outputs lie side by side
 // in the order the wallpaper was composed for them (setMonitors); a canvas smaller than that
-// row repeats, as a tiled Windows wallpaper does. The swaybg programs
-// of the previous change, or of an earlier run (they show a part from the same folder), are
-// ended only once the new ones had time to show.
+// row repeats, as a tiled Windows wallpaper does. The swaybg programs of the previous change,
+// or of an earlier run (they show a part from the same folder), are ended only once the new
+// ones had time to show, and only if every new one still runs. swaybg tells nobody when it has
+// drawn, and sway lists no background surfaces, so the time is a fixed delay.
 class SwaybgBackend : public DesktopWallpaperBackend {
 public:
     using OutputList = std::function<std::vector<MonitorOutput>()>;
