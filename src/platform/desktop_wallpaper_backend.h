@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/monitors.h"
 #include "platform/wallpaper_values.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
@@ -43,6 +45,12 @@ public:
     // the values must outlive the returned object. The default does everything in show().
     virtual std::unique_ptr<PreparedWallpaper> prepare(const std::string &bitmapPath, const WallpaperValues &values,
                                                        const std::uint8_t *bgr, int width, int height);
+
+    // The monitors the next apply() is for, in the order the wallpaper was composed for them,
+    // as the application's thread saw them (apply() may run on a worker thread, which must not
+    // read the application's screens). Only backends that give each monitor its own part of the
+    // wallpaper use them.
+    virtual void setMonitors(std::vector<MonitorOutput> monitors) { (void)monitors; }
 
     // A short name for diagnostics and tests ("x11-root", "gnome", ...).
     virtual std::string name() const = 0;

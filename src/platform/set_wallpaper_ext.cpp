@@ -59,8 +59,10 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
     };
     if (rootWindow_)
         applied.rootWindowApplied = show(*rootWindow_);
-    if (desktop_)
+    if (desktop_) {
+        desktop_->setMonitors(pixels.monitors);
         applied.desktopApplied = show(*desktop_);
+    }
     lastApplied_ = std::move(applied);
 }
 
@@ -69,7 +71,7 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
 {
     if (!pixels.bgr) {
         writeFile();
-        SetWallpaperExt(fileName, placementCode, originX, originY);
+        SetWallpaperExt(fileName, placementCode, originX, originY, pixels);
         return;
     }
     AppliedWallpaper applied;
@@ -100,9 +102,11 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
 
     if (root)
         applied.rootWindowApplied = root->show();
-    if (desktop_)
+    if (desktop_) {
+        desktop_->setMonitors(pixels.monitors);
         applied.desktopApplied = desktop_->apply(applied.bitmapPath, applied.values, pixels.bgr, pixels.width,
                                                  pixels.height);
+    }
     lastApplied_ = std::move(applied);
 }
 

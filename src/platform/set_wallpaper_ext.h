@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
-// The pixels of the wallpaper file, blue-green-red, rows top-down, no padding.
+// The pixels of the wallpaper file, blue-green-red, rows top-down, no padding, and the
+// monitors they were composed for (taken on the application's thread).
 struct WallpaperPixels {
     const std::uint8_t *bgr = nullptr;
     int width = 0;
     int height = 0;
+    std::vector<MonitorOutput> monitors;
 };
 
 // What the last SetWallpaperExt call handed to the desktop.
