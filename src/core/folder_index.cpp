@@ -115,6 +115,8 @@ std::uint32_t FolderIndex::match(std::string_view name) const
 
 void FolderIndex::prefetch(std::string_view name, bool nameInSlot) const
 {
+    if (slots_.size() < kCachedSlots)
+        return; // a small index stays in the cache anyway
     const Slot &slot = slots_[firstSlot(foldedHash(name))];
     if (!nameInSlot)
         __builtin_prefetch(&slot);

@@ -31,6 +31,7 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0;
+    static constexpr std::size_t kCachedSlots = 4096;
 
     // A taken slot: part of the folded name's hash, and where the name starts in names_.
     struct Slot {
