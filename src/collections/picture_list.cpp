@@ -1,5 +1,6 @@
 #include "collections/picture_list.h"
 
+#include "core/vector_state.h"
 #include <utility>
 #include <vector>
 
@@ -7,15 +8,15 @@ namespace tolvan {
 
 Table picturesOfCollection(const Table &images, const std::string &number)
 {
-    Table pictures(images.columnCount());
-    int count = 0;
+    clearUpperVectorState();
+    std::vector<Table::Row> rows;
+    rows.reserve(images.rows().size());
     for (const auto &row : images.rows()) {
-        if (row[ImageColumn::Collection] != number)
-            continue;
-        pictures.setRowCount(count + 1);
-        pictures.row(count) = row;
-        ++count;
+        if (row[ImageColumn::Collection] == number)
+            rows.push_back(row);
     }
+    Table pictures(images.columnCount());
+    pictures.assignRows(std::move(rows));
     return pictures;
 }
 

@@ -1,6 +1,6 @@
 #include "core/folder_index.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 
@@ -11,11 +11,31 @@ namespace tolvan {
 
 namespace {
 
-std::string foldedCase(std::string text)
+char foldedChar(char c)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// FNV-1a of the name in ASCII lower case.
+std::uint64_t foldedHash(std::string_view name)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(foldedChar(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldedChar(a[i]) != foldedChar(b[i]))
+            return false;
+    }
+    return true;
 }
 
 // A regular file, or a link to one; the listing's type spares the look-up for plain entries.
@@ -31,36 +51,85 @@ bool isRegularEntry(const std::string &folder, const dirent &entry)
 
 } // namespace
 
-FolderIndex::FolderIndex(const std::string &folder)
+FolderIndex::FolderIndex(const std::string &folder) : names_(1, '\0')
 {
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (isRegularEntry(folder, *entry))
-            entries_.push_back({foldedCase(entry->d_name), entry->d_name});
+    std::vector<std::uint64_t> hashes;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            // Offsets are 32 bits: a folder holds far less than 4 GB of names.
+            if (name.size() > 255 || names_.size() + 256 > UINT32_MAX || !isRegularEntry(folder, *entry))
+                continue;
+            hashes.push_back(foldedHash(name));
+            names_.push_back(static_cast<char>(name.size()));
+            names_.append(name);
+        }
+        ::closedir(dir);
     }
-    ::closedir(dir);
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry &a, const Entry &b) { return a.folded < b.folded; });
+
+    // At most half the slots are taken, so every probe ends at an empty one.
+    while ((std::size_t{1} << slotBits_) < 2 * hashes.size() + 2)
+        ++slotBits_;
+    slots_.resize(std::size_t{1} << slotBits_);
+    const std::size_t mask = slots_.size() - 1;
+    std::uint32_t at = 1;
+    for (const std::uint64_t hash : hashes) {
+        std::size_t slot = firstSlot(hash);
+        while (slots_[slot].name != kNone)
+            slot = (slot + 1) & mask;
+        slots_[slot] = {static_cast<std::uint32_t>(hash >> 32), at};
+        at += 1 + static_cast<unsigned char>(names_[at]);
+    }
 }
 
-std::optional<std::string> FolderIndex::find(const std::string &name) const
+std::size_t FolderIndex::firstSlot(std::uint64_t hash) const
 {
-    if (name.empty() || name.find('/') != std::string::npos)
-        return std::nullopt;
-    const std::string folded = foldedCase(name);
-    const auto first = std::lower_bound(entries_.begin(), entries_.end(), folded,
-                                        [](const Entry &entry, const std::string &key) { return entry.folded < key; });
-    auto last = first;
-    while (last != entries_.end() && last->folded == folded) {
-        if (last->name == name)
-            return name;
-        ++last;
+    // The high bits of the mixed hash spread names that differ only in their last characters.
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - slotBits_));
+}
+
+std::string_view FolderIndex::nameAt(std::uint32_t at) const
+{
+    return {names_.data() + at + 1, static_cast<unsigned char>(names_[at])};
+}
+
+std::uint32_t FolderIndex::match(std::string_view name) const
+{
+    if (name.empty() || name.find('/') != std::string_view::npos)
+        return kNone;
+    const std::uint64_t hash = foldedHash(name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    std::uint32_t first = kNone;
+    for (std::size_t slot = firstSlot(hash); slots_[slot].name != kNone; slot = (slot + 1) & mask) {
+        if (slots_[slot].tag != tag)
+            continue;
+        const std::string_view real = nameAt(slots_[slot].name);
+        if (real == name)
+            return slots_[slot].name;
+        if (first == kNone && equalIgnoringCase(real, name))
+            first = slots_[slot].name;
     }
-    if (first == last)
+    return first;
+}
+
+void FolderIndex::prefetch(std::string_view name, bool nameInSlot) const
+{
+    if (slots_.size() < kCachedSlots)
+        return; // a small index stays in the cache anyway
+    const Slot &slot = slots_[firstSlot(foldedHash(name))];
+    if (!nameInSlot)
+        __builtin_prefetch(&slot);
+    else if (slot.name != kNone)
+        __builtin_prefetch(names_.data() + slot.name);
+}
+
+std::optional<std::string> FolderIndex::find(std::string_view name) const
+{
+    const std::uint32_t at = match(name);
+    if (at == kNone)
         return std::nullopt;
-    return first->name;
+    return std::string(nameAt(at));
 }
 
 namespace {
@@ -103,17 +172,12 @@ std::shared_ptr<const FolderIndex> sharedFolderIndex(const std::string &folder)
     return index;
 }
 
-const FolderIndex &FolderIndexCache::indexOf(const std::string &folder)
+const FolderIndex &FolderIndexCache::index(const std::string &folder)
 {
-    auto index = indexes_.find(folder);
-    if (index == indexes_.end())
-        index = indexes_.emplace(folder, sharedFolderIndex(folder)).first;
-    return *index->second;
-}
-
-bool FolderIndexCache::exists(const std::string &folder, const std::string &name)
-{
-    return indexOf(folder).find(name).has_value();
+    auto known = indexes_.find(folder);
+    if (known == indexes_.end())
+        known = indexes_.emplace(folder, sharedFolderIndex(folder)).first;
+    return *known->second;
 }
 
 std::optional<std::string> FolderIndexCache::find(const std::string &path)
@@ -125,7 +189,7 @@ std::optional<std::string> FolderIndexCache::find(const std::string &path)
         return path;
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const auto name = indexOf(folder.empty() ? std::string(".") : folder).find(path.substr(folder.size()));
+    const auto name = index(folder.empty() ? std::string(".") : folder).find(path.substr(folder.size()));
     if (!name)
         return std::nullopt;
     return folder + *name;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,15 +21,36 @@ public:
     // What findFileIgnoringCase(folder + "/" + name) would find, as the entry's real name:
     // the exact name when it is a regular file, else the first entry in listing order whose
     // name equals `name` ignoring ASCII case.
-    std::optional<std::string> find(const std::string &name) const;
+    std::optional<std::string> find(std::string_view name) const;
+    // Whether find(name) finds anything.
+    bool contains(std::string_view name) const { return match(name) != kNone; }
+    // Starts fetching into the processor's cache what a later question about `name` reads:
+    // the first step its slot, the second step (some questions later) the name in that slot.
+    // Questions about many names then overlap their waits for memory.
+    void prefetch(std::string_view name, bool nameInSlot) const;
 
 private:
-    struct Entry {
-        std::string folded; // the name in ASCII lower case
-        std::string name;   // the real name
+    static constexpr std::uint32_t kNone = 0;
+    static constexpr std::size_t kCachedSlots = 4096;
+
+    // A taken slot: part of the folded name's hash, and where the name starts in names_.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t name = kNone; // kNone: the slot is empty
     };
-    // The regular files, sorted by folded name; equal folded names keep their listing order.
-    std::vector<Entry> entries_;
+
+    // Where the name find() answers with starts in names_, or kNone.
+    std::uint32_t match(std::string_view name) const;
+    std::string_view nameAt(std::uint32_t at) const;
+    std::size_t firstSlot(std::uint64_t hash) const;
+
+    // The real names of the regular files in listing order, each after one byte that holds
+    // its length (a name has at most 255 bytes); names_[0] is not a name.
+    std::string names_;
+    // Open addressing with linear probing, filled in listing order, so the names of one
+    // folded name are met in listing order.
+    std::vector<Slot> slots_;
+    int slotBits_ = 0;
 };
 
 // The index of `folder`, shared by every pass and thread of the program. A folder is listed
@@ -38,14 +62,14 @@ std::shared_ptr<const FolderIndex> sharedFolderIndex(const std::string &folder);
 // Finds `folder/name` ignoring case, listing each folder only once however often it is asked.
 class FolderIndexCache {
 public:
-    bool exists(const std::string &folder, const std::string &name);
+    bool exists(const std::string &folder, std::string_view name) { return index(folder).contains(name); }
     // findFileIgnoringCase(path): the exact path when it is a regular file, else the real
     // path of the entry the folder's index holds; the folder is listed only when needed.
     std::optional<std::string> find(const std::string &path);
+    // The index of `folder`, listed at the first question about it.
+    const FolderIndex &index(const std::string &folder);
 
 private:
-    const FolderIndex &indexOf(const std::string &folder);
-
     std::unordered_map<std::string, std::shared_ptr<const FolderIndex>> indexes_;
 };
 

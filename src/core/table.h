@@ -43,6 +43,16 @@ public:
             rows_.assign(1, Row(static_cast<std::size_t>(columns_)));
     }
     void clear() { rows_.assign(1, Row(static_cast<std::size_t>(columns_))); }
+    // Replaces every row at once; each row gets the table's columns, and an empty list
+    // leaves one row of empty cells.
+    void assignRows(std::vector<Row> rows)
+    {
+        rows_ = std::move(rows);
+        for (Row &row : rows_)
+            row.resize(static_cast<std::size_t>(columns_));
+        if (rows_.empty())
+            clear();
+    }
 
     bool operator==(const Table &) const = default;
 

@@ -2,7 +2,9 @@
 
 #include "core/atomic_file.h"
 #include "core/text_lines.h"
+#include "core/vector_state.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tolvan {
@@ -11,57 +13,71 @@ namespace {
 
 // Fields up to the next ";" or the end of the line; a field that starts beyond the
 // end is empty; characters after the last wanted field are ignored.
-std::vector<std::string> splitFields(const std::string &line, int count)
+Table::Row splitFields(std::string_view line, int count)
 {
-    std::vector<std::string> fields(static_cast<std::size_t>(count));
+    Table::Row fields(static_cast<std::size_t>(count));
     std::size_t start = 0;
     for (auto &field : fields) {
         if (start > line.size())
             break;
         auto end = line.find(';', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = line.size();
-        field = line.substr(start, end - start);
+        field.assign(line.substr(start, end - start));
         start = end + 1;
     }
     return fields;
 }
 
-void fillRow(Table &table, int row, std::vector<std::string> fields)
+void fillRow(Table &table, int row, Table::Row fields)
 {
     table.setRowCount(row + 1);
     for (int column = 0; column < static_cast<int>(fields.size()); ++column)
         table.setCell(row, column, std::move(fields[static_cast<std::size_t>(column)]));
 }
 
+// The rows of an images table file, each with every column.
+std::vector<Table::Row> imageRows(std::string_view bytes)
+{
+    std::vector<Table::Row> rows;
+    rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::string extended;
+    forEachLine(bytes, [&](std::string_view line) {
+        if (line.empty() || line == ";;;")
+            return;
+        if (line.back() != ';') {
+            extended.assign(line).append(";;1;");
+            line = extended;
+        }
+        Table::Row fields = splitFields(line, ImageColumn::Count);
+        if (fields[ImageColumn::State].empty())
+            fields[ImageColumn::State] = "1";
+        rows.push_back(std::move(fields));
+    });
+    return rows;
+}
+
 } // namespace
 
 void loadTables(const ProgramFolder &folder, Table &collections, Table &images)
 {
+    clearUpperVectorState();
     if (const auto bytes = readWholeFile(folder.path(FileName::Collections))) {
         int row = 0;
-        for (const auto &line : splitLines(*bytes)) {
+        forEachLine(*bytes, [&](std::string_view line) {
             if (line.empty() || line == ";;")
-                continue;
+                return;
             fillRow(collections, row, splitFields(line, CollectionColumn::Stored));
             ++row;
-        }
+        });
     }
 
     images.setRowCount(1);
     if (const auto bytes = readWholeFile(folder.path(FileName::Images))) {
-        int row = 0;
-        for (auto line : splitLines(*bytes)) {
-            if (line.empty() || line == ";;;")
-                continue;
-            if (line.back() != ';')
-                line += ";;1;";
-            auto fields = splitFields(line, ImageColumn::Count);
-            if (fields[ImageColumn::State].empty())
-                fields[ImageColumn::State] = "1";
-            fillRow(images, row, std::move(fields));
-            ++row;
-        }
+        // Every row read sets all columns: the rows read replace the table's rows.
+        std::vector<Table::Row> rows = imageRows(*bytes);
+        if (!rows.empty())
+            images.assignRows(std::move(rows));
     }
 }
 

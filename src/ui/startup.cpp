@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include "collections/missing_images.h"
 #include "core/first_run.h"
 #include "core/ini_file.h"
 #include "core/settings_file.h"
@@ -134,7 +135,10 @@ void TForm1::FormCreate()
     runStep([&] {
         loadTables(ctx_.folder, ctx_.collections, ctx_.images);
         loadTablesIntoLists();
-        MarkMissingImages();
+        // The picture list is filled by the collection list's click at the end of the start,
+        // before the window can show it: filling it here as well would be thrown away.
+        markMissingImageStates(ctx_.folder, ctx_.collections, ctx_.images);
+        Telling();
     });
 
     runStep([&] {

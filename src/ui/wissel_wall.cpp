@@ -78,11 +78,11 @@ ChangeComposition TForm1::changeComposition(const std::string &imageId) const
     input.sameOnBothScreens = ctx_.settings.sameOnBothScreens;
     input.calendar = ctx_.settings.calendar;
     input.today = QDate::currentDate();
-    input.rotation = rotationIds(ctx_.StringGrid3);
     input.currentId = imageId;
     // The second picture is searched for on the worker thread: it reads copies of the
-    // tables, made only when the composition can ask for one.
+    // rotation and the tables, made only when the composition can ask for one.
     if (input.monitors.size() == 2 && !input.sameOnBothScreens) {
+        input.rotation = rotationIds(ctx_.StringGrid3);
         composition.collections = ctx_.collections;
         composition.images = ctx_.images;
     }

@@ -1,19 +1,31 @@
 #include "wallpaper/telling.h"
 
+#include "core/vector_state.h"
+#include <string_view>
+#include <unordered_map>
+
 namespace tolvan {
 
 TellingCounts countActive(const Table &collections, const Table &images)
 {
+    clearUpperVectorState();
     TellingCounts counts;
+    // A picture counts once for every active collection of its number.
+    std::unordered_map<std::string_view, int> activeOfNumber;
     for (const Table::Row &collection : collections.rows()) {
         if (collection[CollectionColumn::Active] != "1")
             continue;
         ++counts.activeCollections;
-        for (const Table::Row &image : images.rows()) {
-            if (image[ImageColumn::Collection] == collection[CollectionColumn::Number]
-                && image[ImageColumn::State] == "1")
-                ++counts.activeImages;
-        }
+        ++activeOfNumber[collection[CollectionColumn::Number]];
+    }
+    if (activeOfNumber.empty())
+        return counts;
+    for (const Table::Row &image : images.rows()) {
+        if (image[ImageColumn::State] != "1")
+            continue;
+        const auto active = activeOfNumber.find(image[ImageColumn::Collection]);
+        if (active != activeOfNumber.end())
+            counts.activeImages += active->second;
     }
     return counts;
 }

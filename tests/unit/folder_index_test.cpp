@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,4 +80,30 @@ TEST(FolderIndex, TheSharedIndexIsKeptUntilTheFolderChanges)
     EXPECT_TRUE(after->find("B.JPG"));
     EXPECT_NE(sharedFolderIndex(folder.path()), after) << "a listing just after a change is not kept";
     EXPECT_FALSE(sharedFolderIndex(folder.file("missing"))->find("a.jpg"));
+}
+
+// A large folder, with names that differ only in case: every answer, and the order among
+// names of one spelling, is that of the look-up in the folder itself.
+TEST(FolderIndex, ALargeFolderAnswersAsTheLookUpInTheFolder)
+{
+    TempFolder folder;
+    std::vector<std::string> asked;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string number = std::to_string(i);
+        folder.write("Pic" + number + ".jpg", "x");
+        if (i % 7 == 0) // another spelling of the same name; which one comes first is the listing's
+            folder.write("pic" + number + ".JPG", "x");
+        if (i % 50 == 0)
+            asked.insert(asked.end(), {"Pic" + number + ".jpg", "pic" + number + ".JPG", "PIC" + number + ".JPG",
+                                       "Pic" + number + ".png"});
+    }
+    asked.insert(asked.end(), {"pic1500.jpg", "Pic14.jpg", "PIC14.JPG"});
+
+    const FolderIndex index(folder.path());
+    for (const auto &name : asked) {
+        const auto expected = findFileIgnoringCase(folder.file(name));
+        EXPECT_EQ(index.contains(name), expected.has_value()) << name;
+        const auto found = index.find(name);
+        EXPECT_EQ(found ? std::optional(folder.file(*found)) : std::nullopt, expected) << name;
+    }
 }
