@@ -263,6 +263,7 @@ TEST(OwnCollectionDialog, NewDragAndDropCollectionsTakeTheLowestFreeNumbers)
     EXPECT_EQ(collections.row(5), (Table::Row{"1", "904", "Vakantie", "", ""}));
     EXPECT_EQ(setup.host.collectionRow, 1) << "a new drag-and-drop collection is not made current";
     EXPECT_TRUE(setup.host.rowChanges.empty());
+    EXPECT_EQ(setup.host.tellings, 2) << "the counters count each new collection";
     EXPECT_EQ(setup.dialog.Edit1->text(), "");
 }
 
@@ -342,6 +343,7 @@ TEST(OwnCollectionDialog, ANewLinkedCollectionScansItsFolder)
     EXPECT_EQ(collections.row(2), (Table::Row{"1", "801", "Vakantie", setup.folder.file("Fotos"), ""}));
     EXPECT_EQ(setup.host.rowChanges, std::vector<int>{2}) << "the new row becomes current";
     EXPECT_EQ(setup.host.refreshes, 1);
+    EXPECT_EQ(setup.host.tellings, 1) << "the counters count the new collection and its pictures";
     ASSERT_EQ(setup.shown().size(), 1u) << "one file could not be taken";
     EXPECT_TRUE(setup.shown()[0].contains("puntkomma"));
 
