@@ -152,11 +152,13 @@ protected:
         return windowCorner("Tolvan", [](const Place &place) { return place.width == 700 && place.height == 500; })
             .has_value();
     }
-    // The pop-up of the online check, risen out of the bottom edge.
-    bool popupShown() const
+    // The pop-up of the online check in the bottom right corner: wholly risen, or still (partly)
+    // on the screen.
+    bool popupShown(bool wholly) const
     {
-        return windowCorner("Tolvan", [](const Place &place) {
-                   return place.width > 200 && place.width < 400 && place.y > 600 && place.y + 90 < 768;
+        return windowCorner("Tolvan", [wholly](const Place &place) {
+                   return place.width > 200 && place.width < 400 && place.y > 600
+                          && (wholly ? place.y + place.height <= 768 : place.y < 768);
                })
             .has_value();
     }
@@ -214,6 +216,7 @@ protected:
     std::string savedCollections_;
     std::string savedImages_;
     std::string savedAddons_;
+    std::string savedWallpaper_;
 };
 
 void FirstHour::startAndFirstRun()
@@ -233,7 +236,6 @@ void FirstHour::startAndFirstRun()
 
 void FirstHour::firstChangeAndSwitching()
 {
-    const auto before = observer_.rootPixmap();
     const std::string wallpaper = file("Tolvan.bmp");
     // The load guard lets no change through while the machine is fully busy (other tests run
     // beside this one): like a user, click again when nothing happened.
@@ -243,7 +245,6 @@ void FirstHour::firstChangeAndSwitching()
         changed = waitServing([&] { return file("Tolvan.bmp") != wallpaper && rootShowsWallpaper().empty(); }, 5000);
     }
     EXPECT_TRUE(changed) << rootShowsWallpaper() << program_.output();
-    EXPECT_NE(observer_.rootPixmap(), before) << "a new root pixmap";
     screenshot("02-first-change");
 
     // "Abstract" switched off, then the own pictures looked at.
@@ -310,7 +311,7 @@ void FirstHour::packageThroughTheAssociation()
     const std::string jpeg = file("images/2512140010003.jpg");
     const std::string package = home_.path().toStdString() + "/Downloads/Winter 2010.tvp";
     writeBytes(package, packageBytes("Sneeuw", "Winter", packageId_, jpeg));
-    const auto before = observer_.rootPixmap();
+    const std::string wallpaper = file("Tolvan.bmp");
     ASSERT_EQ(openLikeTheDesktop(server_.name(), user_, package), "");
 
     expectSaved("images.ini", packageId_ + ";043;Sneeuw;Vorne;;1;");
@@ -318,7 +319,7 @@ void FirstHour::packageThroughTheAssociation()
     EXPECT_EQ(file("images/" + packageId_ + ".jpg"), jpeg);
     EXPECT_TRUE(fs::is_empty(program_.file("import")));
     // "Download instellen als achtergrond" is on in a fresh folder: the picture is the wallpaper.
-    EXPECT_TRUE(waitServing([&] { return observer_.rootPixmap() != before && rootShowsWallpaper().empty(); }))
+    EXPECT_TRUE(waitServing([&] { return file("Tolvan.bmp") != wallpaper && rootShowsWallpaper().empty(); }))
         << rootShowsWallpaper();
     screenshot("07-package");
 }
@@ -361,7 +362,7 @@ void FirstHour::onlineCheck()
     EXPECT_TRUE(waitServing([&] { return file("check.dat") == kCheckFile.toStdString(); })) << program_.output();
     EXPECT_EQ(http_->paths(), std::vector<QByteArray>{"/tolvan/check.dat"});
     // The pop-up rises in the bottom right corner with the news.
-    EXPECT_TRUE(waitServing([&] { return popupShown(); })) << "no pop-up";
+    EXPECT_TRUE(waitServing([&] { return popupShown(true); })) << "no pop-up";
     const std::string nextCheck = QDate::currentDate().addDays(7).toString("dd-MM-yyyy").toStdString();
     expectSaved("config.ini", "datum=" + nextCheck + "\r\n");
     screenshot("11-online-check");
@@ -370,7 +371,7 @@ void FirstHour::onlineCheck()
 void FirstHour::exitThroughTheTray()
 {
     // The pop-up withdraws by itself after ten seconds.
-    EXPECT_TRUE(waitServing([&] { return !popupShown(); }, 20000));
+    EXPECT_TRUE(waitServing([&] { return !popupShown(false); }, 20000));
     const auto icon = trayIconCentre(observer_);
     ASSERT_TRUE(icon);
     const QString x = QString::number(icon->first);
@@ -391,6 +392,8 @@ void FirstHour::exitThroughTheTray()
     savedAddons_ = file("Addon.ini");
     EXPECT_EQ(savedAddons_, "1;Klok;ClockAddon\r\n") << "a found add-on starts with the program from now on";
     EXPECT_TRUE(fileHas("config.ini", "[taal]\r\ntaal=English\r\n"));
+    EXPECT_TRUE(fileHas("config.ini", "imgnum=" + packageId_ + "\r\n")) << "the imported picture is the wallpaper";
+    savedWallpaper_ = file("Tolvan.bmp");
 }
 
 void FirstHour::startAgain()
@@ -423,6 +426,7 @@ void FirstHour::startAgain()
                                         "click", "1"}));
     EXPECT_TRUE(waitServing([&] { return mainWindowShown(); }));
     EXPECT_TRUE(waitServing([&] { return rootShowsWallpaper().empty(); })) << rootShowsWallpaper();
+    EXPECT_TRUE(file("Tolvan.bmp") == savedWallpaper_) << "the wallpaper of the hour is shown again";
     screenshot("13-restart");
     EXPECT_TRUE(program_.isRunning()) << program_.output();
     expectNoSanitizerReport(program_);
