@@ -1,3 +1,4 @@
+#include "core/language_texts.h"
 #include "core/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/legend_icons.h"
@@ -215,6 +216,31 @@ TEST(OwnCollectionDialog, EachModeShowsItsFieldsTextsIconAndHeight)
         // Centred on the main window.
         const QPointF offCentre = QRectF(dialog.frameGeometry()).center() - QRectF(setup.owner.frameGeometry()).center();
         EXPECT_LE(offCentre.manhattanLength(), 1.0);
+    }
+}
+
+TEST(OwnCollectionDialog, EveryLanguagesCaptionsEndBeforeTheirFields)
+{
+    for (const char *language : {"Nederlands", "English", "Español"}) {
+        SCOPED_TRACE(language);
+        DialogSetup setup;
+        setup.host.ctx.texts =
+            LanguageTexts::load(std::string(TOLVAN_SOURCE_DIR) + "/assets/lang/" + language + ".lng");
+        for (const OwnCollectionMode mode : {OwnCollectionMode::NieuwMap, OwnCollectionMode::ImageEdit}) {
+            setup.dialog.open(mode);
+            const std::pair<QLabel *, QLineEdit *> rows[] = {{setup.dialog.Label1, setup.dialog.Edit1},
+                                                             {setup.dialog.Label3, setup.dialog.Edit2},
+                                                             {setup.dialog.Label4, setup.dialog.Edit3}};
+            for (const auto &[caption, field] : rows) {
+                if (!caption->isVisible())
+                    continue;
+                SCOPED_TRACE(caption->text().toStdString());
+                EXPECT_GE(caption->width(), caption->sizeHint().width()) << "the caption is cut off";
+                EXPECT_LT(caption->geometry().right(), field->x());
+                EXPECT_EQ(field->geometry().right(), field == setup.dialog.Edit3 ? 288 : 312) << "right edges stay";
+            }
+            setup.dialog.hide();
+        }
     }
 }
 
