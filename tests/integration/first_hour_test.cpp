@@ -62,8 +62,8 @@ constexpr Spot kCheckNow{578, 426};
 constexpr Spot kDialogName{216, 18};   // in the own-collection dialog
 constexpr Spot kDialogBrowse{301, 50}; // its "..." button
 constexpr Spot kDialogSave{275, 89};
-constexpr Spot kMenuExit{56, 144};       // in the tray menu
-constexpr Spot kConfirmYes{160, 60};     // in the exit confirmation
+constexpr Spot kMenuExit{56, 144};     // in the tray menu
+constexpr Spot kConfirmYes{160, 60};   // in the exit confirmation
 
 std::string today(const char *format) { return QDate::currentDate().toString(format).toStdString(); }
 
@@ -197,7 +197,6 @@ public:
     void startAgain();
 
 protected:
-
     const std::string kArtifacts = TOLVAN_ARTIFACTS_DIR;
     XvfbDisplay server_{"1024x768x24"};
     TrayHost tray_{server_.name()};
@@ -342,7 +341,8 @@ void FirstHour::addonStartedAndStopped()
     const std::string folder = program_.file("Addon/ClockAddon");
     writeBytes(folder + "/ClockAddon", addon_test::addonScript(false));
     fs::permissions(folder + "/ClockAddon", fs::perms::owner_all);
-    writeBytes(folder + "/config.ini", "[info]\r\nname=Klok\r\nversion=1.0\r\nby=Vorne\r\nurl=https://example.nl/klok\r\n");
+    writeBytes(folder + "/config.ini",
+               "[info]\r\nname=Klok\r\nversion=1.0\r\nby=Vorne\r\nurl=https://example.nl/klok\r\n");
 
     click(kAddonTabEnglish);
     click(kAddonStart);
@@ -378,7 +378,8 @@ void FirstHour::exitThroughTheTray()
     const QString y = QString::number(icon->second);
     ASSERT_TRUE(server_.run("xdotool", {"mousemove", x, y, "mousedown", "3", "sleep", "0.3", "mouseup", "3"}));
     // The tray menu opens below the icon at the top of the screen.
-    const Spot menu = waitForWindow("Tolvan", [](const Place &place) { return place.width > 200 && place.width < 400 && place.y < 100; });
+    const Spot menu = waitForWindow(
+        "Tolvan", [](const Place &place) { return place.width > 200 && place.width < 400 && place.y < 100; });
     click(kMenuExit, menu);
     // The question is asked in the chosen language.
     const Spot question = waitForWindow("Please confirm");
@@ -414,7 +415,8 @@ void FirstHour::startAgain()
     EXPECT_EQ(file("Addon.ini"), savedAddons_);
     for (const std::string &line : {"0;002;Abstract;;\r\n", "1;801;Vakantie;", "1;043;Winter;;\r\n"})
         EXPECT_TRUE(contains(savedCollections_, line)) << line;
-    for (const std::string &row : std::vector<std::string>{";801;Strand;", ";901;Zonnebloem;", packageId_ + ";043;Sneeuw;"})
+    const std::vector<std::string> rows = {";801;Strand;", ";901;Zonnebloem;", packageId_ + ";043;Sneeuw;"};
+    for (const std::string &row : rows)
         EXPECT_TRUE(contains(savedImages_, row)) << row;
     EXPECT_FALSE(file(dropped_).empty());
     EXPECT_FALSE(file("images/" + packageId_ + ".jpg").empty());
