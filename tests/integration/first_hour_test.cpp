@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,9 @@ protected:
             ::kill(addonPid_, SIGKILL);
     }
 
-    // Runs Qt's events (the drag source, the HTTP server) until the condition holds.
+    // Runs Qt's events (the drag source, the HTTP server) until the condition holds. Between
+    // looks it sleeps: a busy test would load the machine, and the program's load guard skips
+    // changes on a fully loaded machine.
     static bool waitServing(const std::function<bool()> &condition, int deadlineMs = kStepDeadlineMs)
     {
         QElapsedTimer clock;
@@ -113,16 +116,20 @@ protected:
         while (!condition()) {
             if (clock.elapsed() > deadlineMs)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(50);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
         return true;
     }
+    // Lets the program react (and the test serve) for a moment.
+    static void pause(int ms) { waitServing([] { return false; }, ms); }
 
     void click(Spot spot, Spot origin = {0, 0}) const
     {
         ASSERT_TRUE(server_.run("xdotool", {"mousemove", QString::number(origin.x + spot.x),
                                             QString::number(origin.y + spot.y), "click", "1"}));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+        pause(300);
     }
     void type(const std::string &text) const
     {
@@ -166,7 +173,7 @@ protected:
     // The whole screen as the user sees it, kept as a test artefact.
     void screenshot(const std::string &name) const
     {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+        pause(500);
         const std::string path = kArtifacts + "/" + name + ".png";
         ASSERT_TRUE(server_.run("/usr/bin/import", {"-window", "root", QString::fromStdString(path)}));
         ASSERT_GT(fs::file_size(path), 10000U) << path;
@@ -236,14 +243,17 @@ void FirstHour::startAndFirstRun()
 void FirstHour::firstChangeAndSwitching()
 {
     const std::string wallpaper = file("Tolvan.bmp");
-    // The load guard lets no change through while the machine is fully busy (other tests run
-    // beside this one): like a user, click again when nothing happened.
+    // The load guard lets no change through while the machine has been fully busy for five
+    // seconds (other tests run beside this one; the first seconds after the start count as idle,
+    // which is why this step follows the start at once): like a user, click again when nothing
+    // happened.
     bool changed = false;
-    for (int attempt = 0; attempt < 12 && !changed; ++attempt) {
+    for (int attempt = 0; attempt < 24 && !changed; ++attempt) {
         click(kChangeButton);
         changed = waitServing([&] { return file("Tolvan.bmp") != wallpaper && rootShowsWallpaper().empty(); }, 5000);
     }
-    EXPECT_TRUE(changed) << rootShowsWallpaper() << program_.output();
+    EXPECT_TRUE(changed) << "the load guard held every click, or the change failed: " << rootShowsWallpaper()
+                         << program_.output();
     screenshot("02-first-change");
 
     // "Abstract" switched off, then the own pictures looked at.
@@ -307,7 +317,8 @@ void FirstHour::dropFromARealDrag()
 
 void FirstHour::packageThroughTheAssociation()
 {
-    const std::string jpeg = file("images/2512140010003.jpg");
+    // The picture of a collection switched off since the first change: not the wallpaper now.
+    const std::string jpeg = file("images/2512140020002.jpg");
     const std::string package = home_.path().toStdString() + "/Downloads/Winter 2010.tvp";
     writeBytes(package, packageBytes("Sneeuw", "Winter", packageId_, jpeg));
     const std::string wallpaper = file("Tolvan.bmp");
@@ -327,7 +338,7 @@ void FirstHour::switchToEnglish()
 {
     click(kSettingsTab);
     click(kLanguageArrow);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    pause(500);
     // The open list finds the language by its first letters, whatever order the folder lists.
     type("English");
     key("Return");
