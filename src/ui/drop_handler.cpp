@@ -120,6 +120,8 @@ void TForm1::dropEvent(QDropEvent *event)
                               .arg(displayText(name)));
     if (!result.exhausted)
         refillPictureList();
+    // The counters above the lists count the dropped pictures.
+    Telling();
 }
 
 } // namespace tolvan

@@ -158,6 +158,8 @@ private:
     void armOnlineCheck();
     std::optional<Bitmap> loadPicture(const std::string &imageId);
     void changeToNextPicture();
+    // The picture just made the wallpaper becomes the current one (its rotation index and id).
+    void rememberShownPicture(const std::string &imageId);
     bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
     // Shows the preview, or marks the missing pictures when `thumbnail` is null or the picture
     // is marked missing; false then.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tolvan {
 
 namespace {
@@ -21,6 +23,13 @@ constexpr int kClientWidth = 315;
 constexpr int kDesignedFrameHeight = 34;
 // Distance of the buttons' top from the bottom edge: they stay at the bottom.
 constexpr int kButtonsFromBottom = 29;
+// The captions start at 32 and are 86 wide as designed; the fields end at 313, the folder
+// field 3 pixels before its "..." button.
+constexpr int kCaptionLeft = 32;
+constexpr int kDesignedCaptionWidth = 86;
+constexpr int kCaptionGap = 2;
+constexpr int kFieldsRight = 313;
+constexpr int kFolderGap = 3;
 
 int outerHeight(OwnCollectionMode mode)
 {
@@ -160,10 +169,27 @@ void TForm2::setMode(OwnCollectionMode mode)
     else
         Image1->setPixmap(legendIcon(folder ? LegendIcon::LinkedCollection : LegendIcon::DragDropCollection));
 
+    placeFields();
+
     const int clientHeight = outerHeight(mode) - kDesignedFrameHeight;
     setFixedSize(kClientWidth, clientHeight);
     Button2->setGeometry(152, clientHeight - kButtonsFromBottom, 73, 25);
     Button1->setGeometry(240, clientHeight - kButtonsFromBottom, 73, 25);
+}
+
+void TForm2::placeFields()
+{
+    // The fields start where the widest caption ends (at the designed place when the captions
+    // fit there), so that no language's caption runs under a field; their right edges stay.
+    int captionWidth = kDesignedCaptionWidth;
+    for (const QLabel *caption : {Label1, Label3, Label4})
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    const int left = kCaptionLeft + captionWidth + kCaptionGap;
+    for (QLabel *caption : {Label1, Label3, Label4})
+        caption->resize(captionWidth, caption->height());
+    for (QLineEdit *field : {Edit1, Edit2})
+        field->setGeometry(left, field->y(), kFieldsRight - left, field->height());
+    Edit3->setGeometry(left, Edit3->y(), Button3->x() - kFolderGap - left, Edit3->height());
 }
 
 void TForm2::open(OwnCollectionMode mode, const std::string &name, const std::string &second)

@@ -57,6 +57,7 @@ public slots:
 private:
     void buildControls();
     void setMode(OwnCollectionMode mode);
+    void placeFields();
     void showCentred();
 
     // The steps of the save; each returns false when the save stops with the dialog open.

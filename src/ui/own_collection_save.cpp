@@ -129,10 +129,12 @@ bool TForm2::saveNewCollection(bool linked)
     if (!linked) {
         // Not made current: the list only follows the new row.
         host_.setCurrentCollectionRow(host_.currentCollectionRow());
-        return true;
+    } else {
+        host_.setCurrentCollectionRow(row);
+        MakeList(numberText);
     }
-    host_.setCurrentCollectionRow(row);
-    MakeList(numberText);
+    // The counters above the lists count the new collection and its pictures.
+    host_.Telling();
     return true;
 }
 

@@ -40,8 +40,13 @@ void TForm1::Button3Click()
     }
     if (result.saveDue())
         UpdCollecties();
-    if (ctx_.settings.download && result.lastImageId && WisselWall(*result.lastImageId, result.lastTitle))
+    if (ctx_.settings.download && result.lastImageId && WisselWall(*result.lastImageId, result.lastTitle)) {
+        // The imported picture is the current one from now on, as after a double click: the next
+        // start shows it again and an ordered change goes on after it.
+        ctx_.StringGrid3.Imagelist(ctx_.images);
+        rememberShownPicture(*result.lastImageId);
         RadioButton6Click();
+    }
     TabSheet1->StringGrid2->viewport()->update();
 }
 

@@ -72,15 +72,20 @@ void TForm1::StringGrid2DblClick()
     ctx_.StringGrid3.Imagelist(ctx_.images);
     if (!WisselWall(id, {}))
         return;
+    rememberShownPicture(id);
+    setTrayHint(ctx_.currentTitle);
+    RadioButton6Click();
+}
+
+void TForm1::rememberShownPicture(const std::string &imageId)
+{
     for (int row = 0; row < ctx_.StringGrid3.pictureCount(); ++row) {
-        if (ctx_.StringGrid3.id(row) == id) {
+        if (ctx_.StringGrid3.id(row) == imageId) {
             ctx_.settings.Edit1 = std::to_string(row);
             break;
         }
     }
-    ctx_.settings.Edit5 = id;
-    setTrayHint(ctx_.currentTitle);
-    RadioButton6Click();
+    ctx_.settings.Edit5 = imageId;
 }
 
 void TForm1::StringGrid2MouseDown(Qt::MouseButton button, const QPoint &position)

@@ -47,9 +47,10 @@ QLabel *label(QWidget *parent, const char *name, const char *caption, int x, int
     return place(new QLabel(QString::fromUtf8(caption), parent), name, x, y);
 }
 
-UpDownBox *upDown(QWidget *parent, const char *name, int x, int y, int minimum, int maximum, int value)
+UpDownBox *upDown(QWidget *parent, const char *name, int x, int y, int minimum, int maximum, int value,
+                  int width = 42)
 {
-    return place(new UpDownBox(minimum, maximum, value, parent), name, x, y, 42, 21);
+    return place(new UpDownBox(minimum, maximum, value, parent), name, x, y, width, 21);
 }
 
 } // namespace
@@ -101,7 +102,8 @@ void SettingsPage::build()
 
     GroupBox9 = group(this, "GroupBox9", "Processor belasting", 320, 200, 345, 105);
     CheckBox6 = check(GroupBox9, "CheckBox6", "Skip wissel bij belasting boven", 8, 18, 249);
-    UpDown4 = upDown(GroupBox9, "UpDown4", 264, 16, kCpuLimitRange.minimum, kCpuLimitRange.maximum, 50);
+    // Wide enough for "100" beside its arrows.
+    UpDown4 = upDown(GroupBox9, "UpDown4", 258, 16, kCpuLimitRange.minimum, kCpuLimitRange.maximum, 50, 52);
     Label31 = label(GroupBox9, "Label31", "%", 312, 18);
     Image14 = place(new QLabel(GroupBox9), "Image14", 8, 42, 122, 52);
     Image15 = place(new QLabel(GroupBox9), "Image15", 8, 42, 122, 3);

@@ -1,14 +1,11 @@
 // A real drag and drop on a private X server: a file dragged from another program (a small
 // drag source in this test, as a file manager would offer it) onto the running Tolvan.
 
+#include "integration/drag_source.h"
+
 #include <QApplication>
 #include <QDate>
-#include <QDrag>
 #include <QElapsedTimer>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QUrl>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,33 +21,6 @@ namespace tolvan {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A window that starts dragging its files when the mouse is pressed in it, the way a file
-// manager offers them: as text/uri-list.
-class DragSource : public QWidget {
-public:
-    explicit DragSource(QList<QUrl> files) : files_(std::move(files))
-    {
-        setWindowTitle(QStringLiteral("Bestanden"));
-        setGeometry(760, 100, 200, 200);
-    }
-    bool dragEnded() const { return ended_; }
-
-protected:
-    void mousePressEvent(QMouseEvent *) override
-    {
-        auto *drag = new QDrag(this);
-        auto *data = new QMimeData;
-        data->setUrls(files_);
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-        ended_ = true;
-    }
-
-private:
-    QList<QUrl> files_;
-    bool ended_ = false;
-};
 
 TEST(DropEndToEndTest, AFileDraggedFromAnotherProgramJoinsTheOwnCollection)
 {
@@ -84,27 +54,10 @@ TEST(DropEndToEndTest, AFileDraggedFromAnotherProgramJoinsTheOwnCollection)
     int argc = 5;
     QApplication application(argc, argv);
     DragSource source({QUrl::fromLocalFile(dropped)});
-    source.show();
-    QElapsedTimer shown;
-    shown.start();
-    while (!source.isVisible() && shown.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    source.showAndWait();
 
     // Press in the source, move in steps onto Tolvan's picture list, release there.
-    QProcess mouse;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", QString::fromStdString(server.name()));
-    mouse.setProcessEnvironment(environment);
-    mouse.start("xdotool", {"mousemove", "--sync", "860", "200", "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
-                            "mousemove", "850", "210", "sleep", "0.3", "mousemove", "600", "250", "sleep", "0.3",
-                            "mousemove", "500", "300", "sleep", "0.5", "mousemove", "505", "305", "sleep", "0.5",
-                            "mouseup", "1"});
-    QElapsedTimer dragging;
-    dragging.start();
-    while ((!source.dragEnded() || mouse.state() != QProcess::NotRunning) && dragging.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(source.dragEnded()) << "the drag did not end";
+    ASSERT_TRUE(source.dragTo(server.name(), QPoint(500, 300))) << "the drag did not end";
 
     // The dropped data is fetched from the source while the drop is handled: keep serving.
     const std::string stored =

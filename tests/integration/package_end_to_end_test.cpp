@@ -24,6 +24,7 @@
 #include <xcb/xcb.h>
 
 #include "integration/runtime_folder.h"
+#include "integration/test_package.h"
 #include "integration/started_program.h" // last: Xlib's macros
 
 namespace tolvan {
@@ -35,21 +36,6 @@ constexpr int kImporterDeadlineMs = 120000;
 // A starter picture; its JPEG bytes make a real package picture.
 constexpr const char *kStarterPicture = "images/2512140010003.jpg";
 constexpr const char *kStarterId = "2512140010003";
-
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A package: the four header lines, filled with "*" up to the picture at byte 263.
-std::string packageBytes(const std::string &title, const std::string &collection, const std::string &id,
-                         const std::string &jpeg)
-{
-    std::string bytes = title + "*****\r\nVorne*****\r\n" + collection + "*****\r\n" + id + "*";
-    bytes.resize(263, '*');
-    return bytes + jpeg;
-}
 
 // No online check, no automatic change: the only changes are the ones a test makes.
 std::string quietConfig(const std::string &extra)
@@ -105,13 +91,7 @@ std::vector<std::string> packagesLeft(const StagedProgram &program)
 // Empty when the root window shows exactly "Tolvan.bmp", else what differs.
 std::string rootShowsWallpaperFile(const XvfbDisplay &server, const StagedProgram &program)
 {
-    XObserver observer(server.name());
-    std::string problem;
-    const std::optional<BmpPicture> wallpaper = readBmp(program.file("Tolvan.bmp"), &problem);
-    const std::optional<Pixmap> pixmap = observer.rootPixmap();
-    if (!wallpaper || !pixmap)
-        return "no wallpaper: " + problem;
-    return observer.compare(*pixmap, *wallpaper);
+    return XObserver(server.name()).rootShows(program.file("Tolvan.bmp"));
 }
 
 TEST(PackageEndToEndTest, ImporterHandsAPackageFromAFolderWithSpacesToTheRunningProgram)
@@ -259,15 +239,7 @@ TEST(PackageEndToEndTest, OpeningAPackageThroughTheAssociationReachesTheRunningP
     const std::string package = home.path().toStdString() + "/Mijn downloads/Winter 2010.tvp";
     writeBytes(package, packageBytes("Sneeuw", "Winter", id, jpeg));
 
-    QProcess open;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(user);
-    environment.insert("DISPLAY", QString::fromStdString(server.name()));
-    environment.insert("XDG_CURRENT_DESKTOP", "GNOME"); // xdg-open needs a desktop to pick its method
-    open.setProcessEnvironment(environment);
-    open.start("xdg-open", {QString::fromStdString(package)});
-    ASSERT_TRUE(open.waitForFinished(30000));
-    EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+    ASSERT_EQ(openLikeTheDesktop(server.name(), user, package), "");
 
     // The opener returns at once; the importer it started hands the package over.
     EXPECT_TRUE(waitUntil([&] { return linesStartingWith(program.file("images.ini"), id + ";043;Sneeuw;") == 1; },

@@ -7,70 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 #include "integration/started_program.h" // last: Xlib's macros
+#include "integration/tray_host.h"
 
 namespace tolvan {
 namespace {
 
 constexpr int kDoubleClickIntervalMs = 400; // Qt's on X11 without desktop settings
-
-// The root-relative centre of the program's tray icon: the only small window that the tray
-// holds inside one of its own (trayer's panel, its socket, then the icon).
-std::optional<std::pair<int, int>> trayIconCentre(const XObserver &observer)
-{
-    std::optional<std::pair<int, int>> found;
-    std::function<void(Window, int)> walk = [&](Window window, int depth) {
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(observer.display(), window, &rootReturn, &parent, &children, &count))
-            return;
-        XWindowAttributes attributes{};
-        if (depth >= 3 && count == 0 && XGetWindowAttributes(observer.display(), window, &attributes)
-            && attributes.map_state == IsViewable && attributes.width > 8 && attributes.width <= 32
-            && attributes.height > 8 && attributes.height <= 32) {
-            int x = 0;
-            int y = 0;
-            Window child = 0;
-            XTranslateCoordinates(observer.display(), window, observer.root(), attributes.width / 2,
-                                  attributes.height / 2, &x, &y, &child);
-            found = std::make_pair(x, y);
-        }
-        for (unsigned i = 0; i < count && !found; ++i)
-            walk(children[i], depth + 1);
-        if (children)
-            XFree(children);
-    };
-    walk(observer.root(), 0);
-    return found;
-}
-
-class TrayHost {
-public:
-    explicit TrayHost(const std::string &display)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(display));
-        process_.setProcessEnvironment(environment);
-        process_.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "60",
-                                  "--heighttype", "pixel", "--height", "26", "--SetDockType", "false"});
-    }
-    ~TrayHost()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool started() { return process_.waitForStarted(10000); }
-
-private:
-    QProcess process_;
-};
 
 TEST(TrayClick, DoubleClickChangesTheWallpaperWithoutTheWindowAndSingleClickOpensIt)
 {
@@ -80,10 +25,7 @@ TEST(TrayClick, DoubleClickChangesTheWallpaperWithoutTheWindowAndSingleClickOpen
     ASSERT_TRUE(tray.started());
     XObserver observer(server.name());
     ASSERT_TRUE(observer.isOpen());
-    ASSERT_TRUE(waitUntil([&] {
-        Atom selection = XInternAtom(observer.display(), "_NET_SYSTEM_TRAY_S0", False);
-        return XGetSelectionOwner(observer.display(), selection) != 0;
-    })) << "trayer took no tray";
+    ASSERT_TRUE(waitUntil([&] { return TrayHost::isTaken(observer); })) << "trayer took no tray";
 
     StagedProgram program;
     ASSERT_TRUE(program.isReady());

@@ -79,32 +79,82 @@ public:
         return trap.syncAndCheck();
     }
 
-    // The sizes of the top-level windows with this title that are mapped and viewable.
-    std::vector<std::pair<int, int>> shownWindowSizes(const std::string &title) const
+    // A top-level window's place on the screen.
+    struct Place {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // The title a window shows: its _NET_WM_NAME (UTF-8), else its WM_NAME (Qt's menus have
+    // only the former).
+    std::string windowTitle(Window window) const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False), 0, 1024, False,
+                               XInternAtom(display_, "UTF8_STRING", False), &type, &format, &items, &after, &data)
+                == Success
+            && data && format == 8)
+            title.assign(reinterpret_cast<const char *>(data), items);
+        if (data)
+            XFree(data);
+        char *name = nullptr;
+        if (title.empty() && XFetchName(display_, window, &name) && name)
+            title = name;
+        if (name)
+            XFree(name);
+        return title;
+    }
+
+    // The top-level windows with this title that are mapped and viewable, in stacking order
+    // (bottom first).
+    std::vector<Place> shownWindows(const std::string &title) const
     {
         Window rootReturn = 0;
         Window parent = 0;
         Window *children = nullptr;
         unsigned count = 0;
-        std::vector<std::pair<int, int>> sizes;
+        std::vector<Place> places;
         if (!XQueryTree(display_, root(), &rootReturn, &parent, &children, &count))
-            return sizes;
+            return places;
         for (unsigned i = 0; i < count; ++i) {
-            char *name = nullptr;
             XWindowAttributes attributes{};
-            if (XFetchName(display_, children[i], &name) && name) {
-                if (title == name && XGetWindowAttributes(display_, children[i], &attributes)
-                    && attributes.map_state == IsViewable)
-                    sizes.emplace_back(attributes.width, attributes.height);
-                XFree(name);
-            }
+            if (windowTitle(children[i]) == title && XGetWindowAttributes(display_, children[i], &attributes)
+                && attributes.map_state == IsViewable)
+                places.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
         }
         if (children)
             XFree(children);
+        return places;
+    }
+
+    // The sizes of the top-level windows with this title that are mapped and viewable.
+    std::vector<std::pair<int, int>> shownWindowSizes(const std::string &title) const
+    {
+        std::vector<std::pair<int, int>> sizes;
+        for (const Place &place : shownWindows(title))
+            sizes.emplace_back(place.width, place.height);
         return sizes;
     }
 
     bool windowShown(const std::string &title) const { return !shownWindowSizes(title).empty(); }
+
+    // Empty when the root window's wallpaper is exactly the bitmap file, else what differs.
+    std::string rootShows(const std::string &bmpPath) const
+    {
+        std::string problem;
+        const std::optional<BmpPicture> wallpaper = readBmp(bmpPath, &problem);
+        const std::optional<Pixmap> pixmap = rootPixmap();
+        if (!wallpaper || !pixmap)
+            return "no wallpaper: " + problem;
+        return compare(*pixmap, *wallpaper);
+    }
 
     // Compares the drawable with the picture pixel for pixel; empty when equal.
     std::string compare(Drawable drawable, const BmpPicture &picture) const

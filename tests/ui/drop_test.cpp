@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTabWidget>
@@ -73,6 +74,8 @@ TEST(Drop, GifIsRefusedOnceAndTheBmpIsAdded)
     EXPECT_EQ(images.row(0), (Table::Row{id, "901", "Hond", "Fotograaf", "", "1"}));
     EXPECT_EQ(setup.folder.read("images/" + id + ".bmp"), setup.folder.read("source/Hond.bmp"));
     EXPECT_EQ(listedIds(window->TabSheet1->StringGrid2), (std::vector<std::string>{id}));
+    EXPECT_EQ(window->TabSheet1->Label11->text().toStdString(), "Images actief 1 van de 1")
+        << "the counters count the drop";
 
     // A second drop on the same day takes the next number; the list's current cell stays.
     setup.picture("source/Vis.PNG", 20, 20);

@@ -1,3 +1,4 @@
+#include "core/language_texts.h"
 #include "core/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/legend_icons.h"
@@ -218,6 +219,31 @@ TEST(OwnCollectionDialog, EachModeShowsItsFieldsTextsIconAndHeight)
     }
 }
 
+TEST(OwnCollectionDialog, EveryLanguagesCaptionsEndBeforeTheirFields)
+{
+    for (const char *language : {"Nederlands", "English", "Español"}) {
+        SCOPED_TRACE(language);
+        DialogSetup setup;
+        setup.host.ctx.texts =
+            LanguageTexts::load(std::string(TOLVAN_SOURCE_DIR) + "/assets/lang/" + language + ".lng");
+        for (const OwnCollectionMode mode : {OwnCollectionMode::NieuwMap, OwnCollectionMode::ImageEdit}) {
+            setup.dialog.open(mode);
+            const std::pair<QLabel *, QLineEdit *> rows[] = {{setup.dialog.Label1, setup.dialog.Edit1},
+                                                             {setup.dialog.Label3, setup.dialog.Edit2},
+                                                             {setup.dialog.Label4, setup.dialog.Edit3}};
+            for (const auto &[caption, field] : rows) {
+                if (!caption->isVisible())
+                    continue;
+                SCOPED_TRACE(caption->text().toStdString());
+                EXPECT_GE(caption->width(), caption->sizeHint().width()) << "the caption is cut off";
+                EXPECT_LT(caption->geometry().right(), field->x());
+                EXPECT_EQ(field->geometry().right(), field == setup.dialog.Edit3 ? 288 : 312) << "right edges stay";
+            }
+            setup.dialog.hide();
+        }
+    }
+}
+
 TEST(OwnCollectionDialog, OpeningFillsOrEmptiesTheFields)
 {
     DialogSetup setup;
@@ -263,6 +289,7 @@ TEST(OwnCollectionDialog, NewDragAndDropCollectionsTakeTheLowestFreeNumbers)
     EXPECT_EQ(collections.row(5), (Table::Row{"1", "904", "Vakantie", "", ""}));
     EXPECT_EQ(setup.host.collectionRow, 1) << "a new drag-and-drop collection is not made current";
     EXPECT_TRUE(setup.host.rowChanges.empty());
+    EXPECT_EQ(setup.host.tellings, 2) << "the counters count each new collection";
     EXPECT_EQ(setup.dialog.Edit1->text(), "");
 }
 
@@ -342,6 +369,7 @@ TEST(OwnCollectionDialog, ANewLinkedCollectionScansItsFolder)
     EXPECT_EQ(collections.row(2), (Table::Row{"1", "801", "Vakantie", setup.folder.file("Fotos"), ""}));
     EXPECT_EQ(setup.host.rowChanges, std::vector<int>{2}) << "the new row becomes current";
     EXPECT_EQ(setup.host.refreshes, 1);
+    EXPECT_EQ(setup.host.tellings, 1) << "the counters count the new collection and its pictures";
     ASSERT_EQ(setup.shown().size(), 1u) << "one file could not be taken";
     EXPECT_TRUE(setup.shown()[0].contains("puntkomma"));
 

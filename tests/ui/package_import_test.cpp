@@ -51,4 +51,10 @@ TEST(PackageImport, ScanImportsSavesAndShowsTheLastPicture)
     EXPECT_EQ(window.trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nZee"));
     EXPECT_NE(IniFile::load(folder.file("config.ini")).readString("next", "datum", ""), "01-01-2100")
         << "the schedule was re-armed";
+
+    // The imported picture is the current one: the full save names it for the next start.
+    ASSERT_TRUE(window.UpdCollecties());
+    const IniFile config = IniFile::load(folder.file("config.ini"));
+    EXPECT_EQ(config.readString("settings", "imgnum", ""), "0912140050001");
+    EXPECT_EQ(config.readString("settings", "image", ""), "0");
 }
