@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
+#include "integration/package_bytes.h"
 #include "integration/runtime_folder.h"
 #include "integration/started_program.h" // last: Xlib's macros
 
@@ -40,15 +41,6 @@ void writeBytes(const std::string &path, const std::string &bytes)
 {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A package: the four header lines, filled with "*" up to the picture at byte 263.
-std::string packageBytes(const std::string &title, const std::string &collection, const std::string &id,
-                         const std::string &jpeg)
-{
-    std::string bytes = title + "*****\r\nVorne*****\r\n" + collection + "*****\r\n" + id + "*";
-    bytes.resize(263, '*');
-    return bytes + jpeg;
 }
 
 // No online check, no automatic change: the only changes are the ones a test makes.
