@@ -5,6 +5,9 @@
 #include "core/stored_text.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <optional>
 #include <unordered_set>
@@ -14,21 +17,41 @@ namespace tolvan {
 
 namespace {
 
-// The entry names of a folder in the order the file system lists them, "." and ".."
-// left out; nothing when the folder cannot be opened.
-std::optional<std::vector<std::string>> listFolder(const std::string &folder)
+struct FolderEntry {
+    std::string name;
+    unsigned char type; // d_type: DT_UNKNOWN when the file system does not tell
+};
+
+// The entries of a folder in the order the file system lists them, "." and ".." left out;
+// nothing when the folder cannot be opened.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string &folder)
 {
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return std::nullopt;
-    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            entries.push_back({std::string(name), entry->d_type});
     }
     ::closedir(dir);
-    return names;
+    return entries;
+}
+
+// Whether an entry can never be a picture file: a folder, a named pipe, a socket, a device,
+// or a link that loops. Decided from the listing or stat(), never by opening it. A link to
+// nothing, or an entry that cannot be examined, still counts: its file may come (back).
+bool isNoFile(const std::string &folder, const FolderEntry &entry)
+{
+    if (entry.type == DT_REG)
+        return false;
+    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+        return true;
+    struct stat info {};
+    if (::stat((folder + "/" + entry.name).c_str(), &info) != 0)
+        return errno == ELOOP;
+    return !S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -45,31 +68,41 @@ void appendImageRow(Table &images, Table::Row row)
 FolderScanResult scanLinkedFolder(const FolderScanInput &input, Table &images)
 {
     FolderScanResult result;
-    const auto names = listFolder(input.folder);
-    if (!names) {
+    const auto entries = listFolder(input.folder);
+    if (!entries) {
         result.folderMissing = true;
         return result;
     }
 
     std::unordered_set<std::string> taken;
-    taken.reserve(images.rows().size() + names->size());
+    taken.reserve(images.rows().size() + entries->size());
     for (const auto &row : images.rows())
         taken.insert(row[ImageColumn::Id]);
     PictureSequence sequence(input.today, input.number, [&taken](const std::string &id) { return taken.count(id) > 0; });
 
     const std::string state = input.collectionOn ? "1" : "3";
-    for (const auto &name : *names) {
+    for (const FolderEntry &entry : *entries) {
+        const std::string &name = entry.name;
         const std::string extension = lowerCasedExtension(name);
         if (!isPictureExtension(extension))
             continue;
+        if (result.exhausted) {
+            ++result.leftOver;
+            continue;
+        }
         if (!isStorableText(name)) {
             ++result.skippedNames;
+            continue;
+        }
+        if (isNoFile(input.folder, entry)) {
+            ++result.notFiles;
             continue;
         }
         auto id = sequence.nextId();
         if (!id) {
             result.exhausted = true;
-            return result;
+            ++result.leftOver;
+            continue;
         }
         taken.insert(*id);
         const std::string title = titleOfFileName(name);
