@@ -2,12 +2,10 @@
 
 #include "collections/picture_file_name.h"
 #include "collections/picture_sequence.h"
+#include "core/folder_index.h"
 #include "core/stored_text.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 
 #include <optional>
 #include <unordered_set>
@@ -37,21 +35,6 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string &folder)
     }
     ::closedir(dir);
     return entries;
-}
-
-// Whether an entry can never be a picture file: a folder, a named pipe, a socket, a device,
-// or a link that loops. Decided from the listing or stat(), never by opening it. A link to
-// nothing, or an entry that cannot be examined, still counts: its file may come (back).
-bool isNoFile(const std::string &folder, const FolderEntry &entry)
-{
-    if (entry.type == DT_REG)
-        return false;
-    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
-        return true;
-    struct stat info {};
-    if (::stat((folder + "/" + entry.name).c_str(), &info) != 0)
-        return errno == ELOOP;
-    return !S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -94,7 +77,8 @@ FolderScanResult scanLinkedFolder(const FolderScanInput &input, Table &images)
             ++result.skippedNames;
             continue;
         }
-        if (isNoFile(input.folder, entry)) {
+        // Never opened: a named pipe would block; a folder or a looping link is no picture.
+        if (entryKind(input.folder, name, entry.type) == EntryKind::NoFile) {
             ++result.notFiles;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "core/folder_index.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <mutex>
 
@@ -18,18 +19,19 @@ std::string foldedCase(std::string text)
     return text;
 }
 
-// A regular file, or a link to one; the listing's type spares the look-up for plain entries.
-bool isRegularEntry(const std::string &folder, const dirent &entry)
-{
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat info {};
-    return ::stat((folder + "/" + entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
+
+EntryKind entryKind(const std::string &folder, const std::string &name, unsigned char listedType)
+{
+    if (listedType == DT_REG)
+        return EntryKind::File;
+    if (listedType != DT_LNK && listedType != DT_UNKNOWN)
+        return EntryKind::NoFile;
+    struct stat info {};
+    if (::stat((folder + "/" + name).c_str(), &info) != 0)
+        return errno == ELOOP ? EntryKind::NoFile : EntryKind::Unreachable;
+    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::NoFile;
+}
 
 FolderIndex::FolderIndex(const std::string &folder)
 {
@@ -37,7 +39,7 @@ FolderIndex::FolderIndex(const std::string &folder)
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
-        if (isRegularEntry(folder, *entry))
+        if (entryKind(folder, entry->d_name, entry->d_type) == EntryKind::File)
             entries_.push_back({foldedCase(entry->d_name), entry->d_name});
     }
     ::closedir(dir);
