@@ -125,6 +125,7 @@ at_100=""
 for ((done_count = 1; done_count <= changes; done_count++)); do
     change || fail "change $done_count did not come; log: $(tail -n 20 "$work/tolvan.log")"
     if ((done_count == 100 || done_count % every == 0 || done_count == changes)); then
+        sleep 0.3 # the change's last writes (config.ini) end after the new pixmap is shown
         now=$(figures)
         ((done_count == 100)) && at_100=$now
         printf '  %-8s %s   (%d s)\n' "$done_count" "$now" $((SECONDS - start_seconds))
