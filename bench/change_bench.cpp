@@ -3,10 +3,12 @@
 // The change is made twice: from the whole decoded picture, and streamed (the JPEG read row
 // by row straight onto the canvas and into the thumbnail), as the program makes it; then once
 // more for the same photo stored quarter-turned (orientation tag 6), which is decoded whole.
-// With $DISPLAY set the canvas also goes to that X server's root window.
+// With $DISPLAY set the canvas also goes to that X server's root window, uploaded while
+// "Tolvan.bmp" is written.
 // Prints the change / decode ratios, the median time of every stage and the peak memory.
 
 #include "bench_pictures.h"
+#include "platform/set_wallpaper_ext.h"
 #include "platform/x11_root_backend.h"
 #include "wallpaper/bmp_codec.h"
 #include "wallpaper/composition.h"
@@ -122,24 +124,34 @@ void BM_DecodeAlone(benchmark::State &state)
     }
 }
 
-// The stages after the composition: the file, the desktop, then the flush.
+// The stages after the composition, as the program makes them: the file written while the
+// root window's copy goes to the X server, the desktop shown once both are done, then the
+// flush. "Tolvan.bmp" times the write alone, which overlaps the upload.
 class Publisher {
 public:
-    Publisher() : display_(std::getenv("DISPLAY")), root_(display_ ? display_ : "") {}
+    Publisher()
+        : setter_(kFolder + "/",
+                  std::getenv("DISPLAY") ? std::make_unique<tolvan::X11RootBackend>(std::getenv("DISPLAY")) : nullptr,
+                  nullptr)
+    {
+    }
 
     void publish(benchmark::State &state, const tolvan::Bitmap &canvas, StageTimer &timer, double &total)
     {
-        tolvan::writeBitmapFile(canvas, wallpaper_, tolvan::BitmapFlush::Later);
-        total += timer.lap("Tolvan.bmp");
-        if (display_ && !root_.applyPixels(canvas.data(), canvas.width(), canvas.height()))
+        setter_.SetWallpaperExt(wallpaper_, 0, 0, 0, {canvas.data(), canvas.width(), canvas.height()}, [&] {
+            const auto start = Clock::now();
+            tolvan::writeBitmapFile(canvas, wallpaper_, tolvan::BitmapFlush::Later);
+            samples["Tolvan.bmp (during the upload)"].push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        });
+        if (std::getenv("DISPLAY") && !setter_.lastApplied()->rootWindowApplied)
             state.SkipWithError("the X server refused the wallpaper");
-        total += timer.lap("desktop");
+        total += timer.lap("Tolvan.bmp + desktop");
     }
     void flush() { tolvan::flushBitmapFile(wallpaper_); }
 
 private:
-    const char *display_;
-    tolvan::X11RootBackend root_;
+    tolvan::WallpaperSetter setter_;
     const std::string wallpaper_ = kFolder + "/Tolvan.bmp";
 };
 
@@ -231,7 +243,7 @@ int main(int argc, char **argv)
     std::printf("\nMedians (ms):\n");
     for (const char *stage : {"decode alone", "decode", "thumbnail", "composition",
                               "streamed decode + thumbnail + composition", "decode + turn + thumbnail (quarter-turned)",
-                              "composition (quarter-turned)", "Tolvan.bmp", "desktop", "change, whole picture",
+                              "composition (quarter-turned)", "Tolvan.bmp (during the upload)", "Tolvan.bmp + desktop", "change, whole picture",
                               "change, streamed", "change, quarter-turned", "flush (after the change)"})
         std::printf("  %-42s %8.1f\n", stage, median(samples[stage]));
     const double canvasMb = 3840.0 * 2160 * 3 / 1048576;

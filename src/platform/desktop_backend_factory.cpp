@@ -25,7 +25,8 @@ std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family
     case DesktopFamily::Kde:
         return std::make_unique<KdePlasmaBackend>(freshFolder, timeoutMs);
     case DesktopFamily::Wlroots:
-        return std::make_unique<SwaybgBackend>(freshFolder, SwaybgBackend::screenOutputs, std::move(notice));
+        return std::make_unique<SwaybgBackend>(freshFolder, SwaybgBackend::applicationThreadOutputs,
+                                               std::move(notice));
     case DesktopFamily::None:
         break;
     }

@@ -5,20 +5,30 @@
 
 namespace tolvan {
 
+std::vector<MonitorOutput> monitorOutputs()
+{
+    std::vector<MonitorOutput> outputs;
+    // Device pixels: the wallpaper is drawn pixel for pixel, whatever the interface scaling.
+    const auto output = [](const QScreen *screen) {
+        return MonitorOutput{screen->name(), screen->size() * screen->devicePixelRatio()};
+    };
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return outputs;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        outputs.push_back(output(primary));
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            outputs.push_back(output(screen));
+    }
+    return outputs;
+}
+
 std::vector<QSize> monitorSizes()
 {
     std::vector<QSize> sizes;
-    // Device pixels: the wallpaper is drawn pixel for pixel, whatever the interface scaling.
-    const auto devicePixels = [](const QScreen *screen) { return screen->size() * screen->devicePixelRatio(); };
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return sizes;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    if (primary)
-        sizes.push_back(devicePixels(primary));
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            sizes.push_back(devicePixels(screen));
-    }
+    for (const MonitorOutput &output : monitorOutputs())
+        sizes.push_back(output.size);
     return sizes;
 }
 

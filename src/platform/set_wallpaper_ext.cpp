@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace tolvan {
 namespace {
@@ -58,8 +59,54 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
     };
     if (rootWindow_)
         applied.rootWindowApplied = show(*rootWindow_);
-    if (desktop_)
+    if (desktop_) {
+        desktop_->setMonitors(pixels.monitors);
         applied.desktopApplied = show(*desktop_);
+    }
+    lastApplied_ = std::move(applied);
+}
+
+void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
+                                      const WallpaperPixels &pixels, const std::function<void()> &writeFile)
+{
+    if (!pixels.bgr) {
+        writeFile();
+        SetWallpaperExt(fileName, placementCode, originX, originY, pixels);
+        return;
+    }
+    AppliedWallpaper applied;
+    applied.values = computeWallpaperValues(fileName, placementCode, originX, originY);
+    applied.bitmapPath = wallpaperFile();
+
+    std::unique_ptr<PreparedWallpaper> root;
+    std::thread upload;
+    if (rootWindow_) {
+        upload = std::thread([&] {
+            try {
+                root = rootWindow_->prepare(applied.bitmapPath, applied.values, pixels.bgr, pixels.width,
+                                            pixels.height);
+            } catch (const std::exception &) {
+                root.reset(); // out of memory: the root window keeps its picture
+            }
+        });
+    }
+    try {
+        writeFile();
+    } catch (...) {
+        if (upload.joinable())
+            upload.join();
+        throw;
+    }
+    if (upload.joinable())
+        upload.join();
+
+    if (root)
+        applied.rootWindowApplied = root->show();
+    if (desktop_) {
+        desktop_->setMonitors(pixels.monitors);
+        applied.desktopApplied = desktop_->apply(applied.bitmapPath, applied.values, pixels.bgr, pixels.width,
+                                                 pixels.height);
+    }
     lastApplied_ = std::move(applied);
 }
 

@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
-// The pixels of the wallpaper file, blue-green-red, rows top-down, no padding.
+// The pixels of the wallpaper file, blue-green-red, rows top-down, no padding, and the
+// monitors they were composed for (taken on the application's thread).
 struct WallpaperPixels {
     const std::uint8_t *bgr = nullptr;
     int width = 0;
     int height = 0;
+    std::vector<MonitorOutput> monitors;
 };
 
 // What the last SetWallpaperExt call handed to the desktop.
@@ -48,6 +51,13 @@ public:
     // `pixels`, when given, are the content of "Tolvan.bmp" as just written.
     void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
                          const WallpaperPixels &pixels = {});
+
+    // The same for pixels whose file is still to be written: `writeFile` writes "Tolvan.bmp"
+    // while the root window's copy of the pixels goes to the X server on a second thread. The
+    // desktop shows the new picture only after both are done; when `writeFile` throws, it
+    // shows nothing and the exception passes on.
+    void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
+                         const WallpaperPixels &pixels, const std::function<void()> &writeFile);
 
     const std::optional<AppliedWallpaper> &lastApplied() const { return lastApplied_; }
     std::string wallpaperFile() const { return programFolder_ + "Tolvan.bmp"; }

@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <utility>
@@ -22,13 +22,28 @@ namespace {
 
 const QString kProgram = QStringLiteral("swaybg");
 
-// Ends the swaybg processes, but only those still carrying that name: a number the system
-// gave to another program in the meantime is left alone.
-void endSwaybg(const std::vector<qint64> &processes, const QStringList &parts)
+// Whether the process runs swaybg (an ended one waiting to be reaped does not).
+bool runsSwaybg(qint64 process)
 {
-    for (const qint64 process : processes) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kProgram.toUtf8())
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(process));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != kProgram.toUtf8()
+        || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray state = stat.readAll();
+    return state.mid(state.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// Ends the previous swaybg processes, but only while every new one still runs: a swaybg that
+// could not show its picture (it ended at once) leaves the previous picture on the screen. Only
+// processes still carrying the name are ended: a number the system gave to another program in
+// the meantime is left alone.
+void handOver(const std::vector<qint64> &started, const std::vector<qint64> &previous, const QStringList &parts)
+{
+    if (!std::all_of(started.begin(), started.end(), runsSwaybg))
+        return;
+    for (const qint64 process : previous) {
+        if (runsSwaybg(process))
             ::kill(static_cast<pid_t>(process), SIGTERM);
     }
     for (const QString &part : parts)
@@ -43,8 +58,7 @@ std::vector<qint64> swaybgShowingFrom(const QString &folder)
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
         const qint64 process = entry.toLongLong(&isNumber);
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
-        if (!isNumber || !comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != kProgram.toUtf8())
+        if (!isNumber || !runsSwaybg(process))
             continue;
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
         if (!commandLine.open(QIODevice::ReadOnly))
@@ -77,14 +91,12 @@ SwaybgBackend::SwaybgBackend(std::string partsFolder, OutputList outputs, Notice
         notice_ = [](const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
 }
 
-std::vector<WaylandOutput> SwaybgBackend::screenOutputs()
+std::vector<MonitorOutput> SwaybgBackend::applicationThreadOutputs()
 {
-    std::vector<WaylandOutput> outputs;
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return outputs;
-    for (const QScreen *screen : QGuiApplication::screens())
-        outputs.push_back({screen->name(), screen->size() * screen->devicePixelRatio()});
-    return outputs;
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return {};
+    return monitorOutputs();
 }
 
 QImage SwaybgBackend::outputPart(const QImage &canvas, int offsetX, QSize size)
@@ -135,7 +147,7 @@ bool SwaybgBackend::show(const QImage &canvas)
         noticeGiven_ = true;
         return false;
     }
-    const std::vector<WaylandOutput> outputs = outputs_();
+    const std::vector<MonitorOutput> outputs = monitors_.empty() ? outputs_() : monitors_;
     if (canvas.isNull() || outputs.empty() || !QDir().mkpath(QString::fromStdString(folder_)))
         return false;
 
@@ -146,14 +158,17 @@ bool SwaybgBackend::show(const QImage &canvas)
         part.prepend(folder);
 
     ++serial_;
+    std::vector<qint64> started;
     bool allShown = true;
     int offsetX = 0;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const WaylandOutput &output = outputs[i];
+        const MonitorOutput &output = outputs[i];
         const QString path = folder + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
         const ToolCommand call = command(output.name, path);
+        qint64 process = 0;
         if (savePng(outputPart(canvas, offsetX, output.size), path)
-            && QProcess::startDetached(program, call.arguments)) {
+            && QProcess::startDetached(program, call.arguments, QString(), &process)) {
+            started.push_back(process);
             previousParts.removeAll(path);
         } else {
             allShown = false;
@@ -169,13 +184,13 @@ bool SwaybgBackend::show(const QImage &canvas)
         // the timer is started on the application's thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [handOverMs = handOverMs_, previous, previousParts] {
+            [handOverMs = handOverMs_, started, previous, previousParts] {
                 QTimer::singleShot(handOverMs, QCoreApplication::instance(),
-                                   [previous, previousParts] { endSwaybg(previous, previousParts); });
+                                   [started, previous, previousParts] { handOver(started, previous, previousParts); });
             },
             Qt::QueuedConnection);
     } else
-        endSwaybg(previous, previousParts);
+        handOver(started, previous, previousParts);
     return true;
 }
 

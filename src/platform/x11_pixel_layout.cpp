@@ -1,5 +1,9 @@
 #include "platform/x11_pixel_layout.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <bit>
 
 namespace tolvan {
@@ -57,17 +61,54 @@ bool X11PixelLayout::isSupported() const
     return bitsPerPixel == 32 || all < (std::uint64_t{1} << bitsPerPixel);
 }
 
+namespace {
+
+void packBgrxPortable(const std::uint8_t *bgr, std::size_t count, std::uint8_t *out)
+{
+    for (std::size_t i = 0; i < count; ++i, bgr += 3, out += 4) {
+        out[0] = bgr[0];
+        out[1] = bgr[1];
+        out[2] = bgr[2];
+        out[3] = 0;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step: one 16-byte load (12 bytes used), one byte shuffle that also clears
+// the fourth byte of each pixel, one 16-byte store.
+__attribute__((target("ssse3"))) void packBgrxSsse3(const std::uint8_t *bgr, std::size_t count, std::uint8_t *out)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    std::size_t i = 0;
+    // The load reads 16 bytes: stop while six pixels (18 bytes) remain.
+    for (; i + 6 <= count; i += 4, bgr += 12, out += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bgr)), spread));
+    packBgrxPortable(bgr, count - i, out);
+}
+#endif
+
+// Blue-green-red into blue-green-red-zero, the usual 24-bit-depth layout.
+void packBgrx(const std::uint8_t *bgr, std::size_t count, std::uint8_t *out)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        packBgrxSsse3(bgr, count, out);
+        return;
+    }
+#endif
+    packBgrxPortable(bgr, count, out);
+}
+
+} // namespace
+
 void packPixels(const std::uint8_t *bgr, std::size_t count, const X11PixelLayout &layout,
                 std::uint8_t *out)
 {
     if (layout.bitsPerPixel == 32 && layout.redMask == 0xff0000 && layout.greenMask == 0x00ff00
         && layout.blueMask == 0x0000ff) {
-        for (std::size_t i = 0; i < count; ++i, bgr += 3, out += 4) {
-            out[0] = bgr[0];
-            out[1] = bgr[1];
-            out[2] = bgr[2];
-            out[3] = 0;
-        }
+        packBgrx(bgr, count, out);
         return;
     }
 

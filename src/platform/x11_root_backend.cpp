@@ -143,14 +143,28 @@ bool X11RootBackend::apply(const std::string &, const WallpaperValues &, const s
     return applyPixels(bgr, width, height);
 }
 
-bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
+namespace {
+
+// The picture uploaded into a pixmap of a connection of its own, not yet the background.
+class PreparedRootPicture : public PreparedWallpaper {
+public:
+    PreparedRootPicture(DisplayPtr display, Pixmap pixmap) : display_(std::move(display)), pixmap_(pixmap) {}
+    bool show() override;
+
+private:
+    DisplayPtr display_; // closing it without having shown the picture frees the pixmap
+    Pixmap pixmap_;
+};
+
+std::unique_ptr<PreparedWallpaper> uploadPicture(const std::string &displayName, const std::uint8_t *bgr, int width,
+                                                 int height)
 {
     if (!bgr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return false;
+        return nullptr;
 
-    DisplayPtr display(XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str()));
+    DisplayPtr display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
     if (!display)
-        return false;
+        return nullptr;
     Display *dpy = display.get();
     X11ErrorTrap trap(dpy);
 
@@ -159,17 +173,23 @@ bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
     const int depth = DefaultDepth(dpy, screen);
     const std::optional<X11PixelLayout> layout = rootLayout(dpy, screen);
     if (!layout)
-        return false;
+        return nullptr;
 
     const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                         static_cast<unsigned>(height),
                                         static_cast<unsigned>(depth));
     if (!putPictureShared(dpy, pixmap, depth, *layout, bgr, width, height))
         putPicture(dpy, pixmap, depth, *layout, bgr, width, height);
-    if (!trap.syncAndCheck()) {
-        XFreePixmap(dpy, pixmap);
-        return false;
-    }
+    if (!trap.syncAndCheck())
+        return nullptr;
+    return std::make_unique<PreparedRootPicture>(std::move(display), pixmap);
+}
+
+bool PreparedRootPicture::show()
+{
+    Display *dpy = display_.get();
+    X11ErrorTrap trap(dpy);
+    const Window root = DefaultRootWindow(dpy);
 
     // A pixmap named by both properties belongs to a retained setter connection: end it so
     // its resources go. The client may already be gone; that error is harmless.
@@ -182,17 +202,31 @@ bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
         trap.clear();
     }
 
-    unsigned long id = pixmap;
+    unsigned long id = pixmap_;
     XChangeProperty(dpy, root, rootPmap, XA_PIXMAP, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(&id), 1);
     XChangeProperty(dpy, root, esetrootPmap, XA_PIXMAP, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(&id), 1);
-    XSetWindowBackgroundPixmap(dpy, root, pixmap);
+    XSetWindowBackgroundPixmap(dpy, root, pixmap_);
     XClearWindow(dpy, root);
     if (!trap.syncAndCheck())
         return false;
     XSetCloseDownMode(dpy, RetainPermanent);
     return trap.syncAndCheck();
+}
+
+} // namespace
+
+std::unique_ptr<PreparedWallpaper> X11RootBackend::prepare(const std::string &, const WallpaperValues &,
+                                                           const std::uint8_t *bgr, int width, int height)
+{
+    return uploadPicture(displayName_, bgr, width, height);
+}
+
+bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
+{
+    const std::unique_ptr<PreparedWallpaper> picture = uploadPicture(displayName_, bgr, width, height);
+    return picture && picture->show();
 }
 
 } // namespace tolvan

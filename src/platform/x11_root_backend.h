@@ -24,6 +24,11 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
 
+    // Uploads the pixels into a pixmap of the server; show() makes it the background.
+    // Returns null when the server cannot take them.
+    std::unique_ptr<PreparedWallpaper> prepare(const std::string &bitmapPath, const WallpaperValues &values,
+                                               const std::uint8_t *bgr, int width, int height) override;
+
     // Shows pixels already in memory: blue-green-red bytes, rows top-down, stride width * 3.
     bool applyPixels(const std::uint8_t *bgr, int width, int height);
 

@@ -120,11 +120,15 @@ bool TForm1::publishWallpaper(const std::string &title)
 {
     try {
         const std::string wallpaper = ctx_.folder.path(FileName::Wallpaper);
+        // The worker must not read the screens: it is told them.
+        const std::vector<MonitorOutput> monitors = monitorOutputs();
         changeThread_->run([&] {
             const Bitmap &canvas = compositionBuffers_->canvas;
-            // The new file is whole before the desktop is told; the wait for the disk comes after.
-            writeBitmapFile(canvas, wallpaper, BitmapFlush::Later);
-            wallpaperSetter_->SetWallpaperExt(wallpaper, 0, 0, 0, {canvas.data(), canvas.width(), canvas.height()});
+            // The root window's copy goes to the X server while the file is written; the new
+            // file is whole before the desktop shows it, and the wait for the disk comes after.
+            wallpaperSetter_->SetWallpaperExt(wallpaper, 0, 0, 0,
+                                              {canvas.data(), canvas.width(), canvas.height(), monitors},
+                                              [&] { writeBitmapFile(canvas, wallpaper, BitmapFlush::Later); });
             flushBitmapFile(wallpaper);
         });
         writeSettingsNow(ctx_.folder.path(FileName::Config),

@@ -30,10 +30,13 @@ enum class BitmapFlush { Now, Later };
 // Writes encodeBitmap's bytes to `path` all or nothing: a temporary file in the same folder is
 // written, flushed to disk (with BitmapFlush::Now) and renamed over `path`. Readers see the
 // old file or the whole new one. On failure the old file is left as it was and PictureError
-// is thrown with a Dutch message.
+// is thrown with a Dutch message. With BitmapFlush::Later the replaced file is kept as
+// ".<name>.old" beside it until flushBitmapFile(), so that freeing it does not hold up the
+// caller.
 void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush flush = BitmapFlush::Now);
 
-// Waits until `path` and its name in the folder are on disk; errors are ignored.
+// Removes the file a later-flushed write replaced, then waits until `path` and its name in
+// the folder are on disk; errors are ignored.
 void flushBitmapFile(const std::string &path);
 
 } // namespace tolvan

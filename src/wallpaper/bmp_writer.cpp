@@ -10,6 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +129,26 @@ std::string fileNameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Where the file that a later-flushed write replaced waits until flushBitmapFile() removes it.
+std::string replacedFileOf(const std::string &path)
+{
+    return folderOf(path) + "/." + fileNameOf(path) + ".old";
+}
+
+// Puts the temporary file in place of `path`. Removing the replaced file frees its blocks,
+// which takes as long as writing a large new one; with `keepReplaced` the two files swap
+// names instead, so the old one can be removed once the new one is in use.
+int putInPlace(const std::string &temporary, const std::string &path, bool keepReplaced)
+{
+    if (keepReplaced && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        if (::rename(temporary.c_str(), replacedFileOf(path).c_str()) != 0)
+            ::unlink(temporary.c_str());
+        return 0;
+    }
+    // No file to swap with, or a file system that cannot swap.
+    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeBitmap(const Bitmap &bitmap)
@@ -157,7 +179,8 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
         fail(errno, -1);
     // Keep the mode of the file being replaced; a new file gets the usual rw-r--r--.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 07777) : 0644;
     int failure = writeEncoded(fd, bitmap, size);
     if (failure == 0 && ::fchmod(fd, mode) != 0)
         failure = errno;
@@ -177,8 +200,7 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
         ::unlink(temporary.c_str());
         fail(error, -1);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+    if (const int error = putInPlace(temporary, path, flush == BitmapFlush::Later && replacing && S_ISREG(old.st_mode))) {
         ::unlink(temporary.c_str());
         fail(error, -1);
     }
@@ -189,6 +211,7 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
 
 void flushBitmapFile(const std::string &path)
 {
+    ::unlink(replacedFileOf(path).c_str());
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::fdatasync(fd);

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "integration/x_observer.h" // last: Xlib's macros
 
@@ -137,6 +139,50 @@ TEST(RootWallpaperTest, RepeatedChangesFreeThePreviousPixmapAndClient)
     // A freed client's slot is handed to the next connection, so the retained pixmaps keep
     // coming from the same few slots; a leak would use a new slot (and id) every change.
     EXPECT_LE(idsSeen.size(), 3u);
+}
+
+// The root window's copy is uploaded while the file is written, but the desktop shows the new
+// picture only once the file is whole; a failed write shows nothing.
+TEST(RootWallpaperTest, WhileTheFileIsWrittenTheDesktopKeepsTheOldPicture)
+{
+    XvfbDisplay server("640x480x24");
+    ASSERT_TRUE(server.isRunning());
+    XObserver observer(server.name());
+    ASSERT_NE(observer.display(), nullptr);
+    QTemporaryDir programFolder;
+    const std::string folder = programFolder.path().toStdString() + "/";
+    WallpaperSetter setter(folder, std::make_unique<X11RootBackend>(server.name()), std::make_unique<DummyBackend>());
+
+    const TestPicture first = TestPicture::pattern(640, 480, 1);
+    setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0, {first.bgr.data(), first.width, first.height},
+                           [&] { ASSERT_TRUE(first.writeBmp(folder + "Tolvan.bmp")); });
+    ASSERT_TRUE(setter.lastApplied()->rootWindowApplied);
+    const std::optional<Pixmap> shown = observer.pixmapProperty("_XROOTPMAP_ID");
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(compareTiled(observer, observer.root(), 640, 480, first), "");
+
+    const TestPicture second = TestPicture::pattern(640, 480, 2);
+    std::optional<Pixmap> shownDuringTheWrite;
+    std::string rootDuringTheWrite;
+    setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0, {second.bgr.data(), second.width, second.height}, [&] {
+        QThread::msleep(200); // long enough for the upload to be done
+        shownDuringTheWrite = observer.pixmapProperty("_XROOTPMAP_ID");
+        rootDuringTheWrite = compareTiled(observer, observer.root(), 640, 480, first);
+        ASSERT_TRUE(second.writeBmp(folder + "Tolvan.bmp"));
+    });
+    EXPECT_EQ(shownDuringTheWrite, shown);
+    EXPECT_EQ(rootDuringTheWrite, "");
+    ASSERT_TRUE(setter.lastApplied()->rootWindowApplied);
+    EXPECT_NE(observer.pixmapProperty("_XROOTPMAP_ID"), shown);
+    EXPECT_EQ(compareTiled(observer, observer.root(), 640, 480, second), "");
+
+    const TestPicture third = TestPicture::pattern(640, 480, 3);
+    const std::optional<Pixmap> before = observer.pixmapProperty("_XROOTPMAP_ID");
+    EXPECT_THROW(setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0, {third.bgr.data(), third.width, third.height},
+                                        [] { throw std::runtime_error("disk full"); }),
+                 std::runtime_error);
+    EXPECT_EQ(observer.pixmapProperty("_XROOTPMAP_ID"), before);
+    EXPECT_EQ(compareTiled(observer, observer.root(), 640, 480, second), "");
 }
 
 TEST(RootWallpaperTest, OnlyAPixmapNamedByBothPropertiesHasItsOwnerEnded)

@@ -39,6 +39,29 @@ TEST(RootPictureFormatTest, PackPixelsForCommonServerLayouts)
     }
 }
 
+// The usual layout is packed several pixels a step; every length, and every start within a
+// row, must give the same bytes as one pixel at a time, and nothing past the end.
+TEST(RootPictureFormatTest, RowsOfEveryLengthPackIntoBlueGreenRedZero)
+{
+    std::vector<std::uint8_t> bgr(3 * 40);
+    for (std::size_t i = 0; i < bgr.size(); ++i)
+        bgr[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t start = 0; start < 4; ++start) {
+        for (std::size_t count = 0; start + count <= 40; ++count) {
+            SCOPED_TRACE("start " + std::to_string(start) + ", " + std::to_string(count) + " pixels");
+            std::vector<std::uint8_t> out(4 * count + 4, 0xee);
+            packPixels(bgr.data() + 3 * start, count, X11PixelLayout{}, out.data());
+            std::vector<std::uint8_t> expected(4 * count + 4, 0xee);
+            for (std::size_t p = 0; p < count; ++p) {
+                for (std::size_t c = 0; c < 3; ++c)
+                    expected[4 * p + c] = bgr[3 * (start + p) + c];
+                expected[4 * p + 3] = 0;
+            }
+            ASSERT_EQ(out, expected);
+        }
+    }
+}
+
 TEST(RootPictureFormatTest, UnsupportedLayoutsAreRefused)
 {
     EXPECT_FALSE((X11PixelLayout{12, 0xf00, 0x0f0, 0x00f}.isSupported()));

@@ -1,35 +1,16 @@
 #include "platform/desktop_backend_factory.h"
 #include "platform/swaybg_backend.h"
 #include "platform/wallpaper_values.h"
+#include "unit/swaybg_stand_in.h"
 #include "unit/temp_folder.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include <csignal>
-
-#include <sys/types.h>
-
 namespace tolvan {
 namespace {
-
-// A canvas whose every pixel tells its own place.
-QImage numberedCanvas(int width, int height)
-{
-    QImage canvas(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            canvas.setPixel(x, y, qRgb(x * 20, y * 40, 7));
-    }
-    return canvas;
-}
 
 TEST(SwaybgBackendTest, CommandNamesTheOutputAndItsPicture)
 {
@@ -82,93 +63,11 @@ TEST(SwaybgBackendTest, MissingSwaybgIsToldOnceAndNothingIsWritten)
     EXPECT_FALSE(QDir(QString::fromStdString(folder.file("wallpaper"))).exists());
 }
 
-// Whether a process is gone (or only waits to be reaped).
-bool ended(qint64 process)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
-}
-
-bool endsSoon(qint64 process)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!ended(process) && !deadline.hasExpired())
-        QThread::msleep(20);
-    return ended(process);
-}
-
-// A program named swaybg that notes its process number and arguments and then stays, as
-// swaybg does, until it is told to end.
-class SwaybgStandIn {
-public:
-    SwaybgStandIn()
-    {
-        QDir().mkpath(QString::fromStdString(folder_.file("bin")));
-        folder_.write("bin/swaybg", "#!/bin/sh\n"
-                                    "echo \"$$ $*\" >> \"$SWAYBG_RECORD\"\n"
-                                    "trap 'exit 0' TERM\n"
-                                    "while :; do sleep 0.1; done\n");
-        QFile::setPermissions(QString::fromStdString(folder_.file("bin/swaybg")),
-                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        path_ = qgetenv("PATH");
-        qputenv("PATH", QByteArray::fromStdString(folder_.file("bin")) + ":" + path_);
-        qputenv("SWAYBG_RECORD", QByteArray::fromStdString(folder_.file("record")));
-    }
-    ~SwaybgStandIn()
-    {
-        qputenv("PATH", path_);
-        for (const auto &[process, arguments] : calls())
-            ::kill(static_cast<pid_t>(process), SIGKILL);
-    }
-
-    // The process number and arguments of every start so far. The stand-ins of one apply
-    // note themselves in whatever order they get to run, so each apply's starts are put in
-    // the order of their pictures ("output-<apply>-<screen>.png"), that is screen order.
-    std::vector<std::pair<qint64, QStringList>> calls() const
-    {
-        std::vector<std::pair<qint64, QStringList>> result;
-        for (const QString &line : QString::fromStdString(folder_.read("record")).split('\n', Qt::SkipEmptyParts)) {
-            QStringList words = line.split(' ');
-            const qint64 process = words.takeFirst().toLongLong();
-            result.emplace_back(process, words);
-        }
-        const auto picture = [](const std::pair<qint64, QStringList> &call) {
-            for (const QString &word : call.second)
-                if (word.endsWith(QStringLiteral(".png")))
-                    return word.section('/', -1);
-            return QString();
-        };
-        const auto apply = [&](const std::pair<qint64, QStringList> &call) { return picture(call).section('-', 0, 1); };
-        for (auto first = result.begin(); first != result.end();) {
-            auto last = std::find_if(first, result.end(), [&](const auto &call) { return apply(call) != apply(*first); });
-            std::stable_sort(first, last, [&](const auto &a, const auto &b) { return picture(a) < picture(b); });
-            first = last;
-        }
-        return result;
-    }
-
-    // Waits until `count` starts have been noted.
-    std::vector<std::pair<qint64, QStringList>> calls(std::size_t count) const
-    {
-        const QDeadlineTimer deadline(10000);
-        while (calls().size() < count && !deadline.hasExpired())
-            QThread::msleep(20);
-        return calls();
-    }
-
-private:
-    TempFolder folder_;
-    QByteArray path_;
-};
-
 TEST(SwaybgBackendTest, OneSwaybgPerOutputInScreenOrderAndThePreviousOnesEnd)
 {
     TempFolder folder;
     SwaybgStandIn swaybg;
-    const std::vector<WaylandOutput> outputs = {{QStringLiteral("HEADLESS-2"), QSize(4, 2)},
+    const std::vector<MonitorOutput> outputs = {{QStringLiteral("HEADLESS-2"), QSize(4, 2)},
                                                 {QStringLiteral("HEADLESS-1"), QSize(2, 2)}};
     SwaybgBackend backend(folder.file("wallpaper/"), [&] { return outputs; }, {}, 0);
     const QImage canvas = numberedCanvas(6, 2);
