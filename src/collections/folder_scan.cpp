@@ -2,6 +2,7 @@
 
 #include "collections/picture_file_name.h"
 #include "collections/picture_sequence.h"
+#include "core/folder_index.h"
 #include "core/stored_text.h"
 
 #include <dirent.h>
@@ -14,21 +15,26 @@ namespace tolvan {
 
 namespace {
 
-// The entry names of a folder in the order the file system lists them, "." and ".."
-// left out; nothing when the folder cannot be opened.
-std::optional<std::vector<std::string>> listFolder(const std::string &folder)
+struct FolderEntry {
+    std::string name;
+    unsigned char type; // d_type: DT_UNKNOWN when the file system does not tell
+};
+
+// The entries of a folder in the order the file system lists them, "." and ".." left out;
+// nothing when the folder cannot be opened.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string &folder)
 {
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return std::nullopt;
-    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            entries.push_back({std::string(name), entry->d_type});
     }
     ::closedir(dir);
-    return names;
+    return entries;
 }
 
 } // namespace
@@ -45,31 +51,42 @@ void appendImageRow(Table &images, Table::Row row)
 FolderScanResult scanLinkedFolder(const FolderScanInput &input, Table &images)
 {
     FolderScanResult result;
-    const auto names = listFolder(input.folder);
-    if (!names) {
+    const auto entries = listFolder(input.folder);
+    if (!entries) {
         result.folderMissing = true;
         return result;
     }
 
     std::unordered_set<std::string> taken;
-    taken.reserve(images.rows().size() + names->size());
+    taken.reserve(images.rows().size() + entries->size());
     for (const auto &row : images.rows())
         taken.insert(row[ImageColumn::Id]);
     PictureSequence sequence(input.today, input.number, [&taken](const std::string &id) { return taken.count(id) > 0; });
 
     const std::string state = input.collectionOn ? "1" : "3";
-    for (const auto &name : *names) {
+    for (const FolderEntry &entry : *entries) {
+        const std::string &name = entry.name;
         const std::string extension = lowerCasedExtension(name);
         if (!isPictureExtension(extension))
             continue;
+        if (result.exhausted) {
+            ++result.leftOver;
+            continue;
+        }
         if (!isStorableText(name)) {
             ++result.skippedNames;
+            continue;
+        }
+        // Never opened: a named pipe would block; a folder or a looping link is no picture.
+        if (entryKind(input.folder, name, entry.type) == EntryKind::NoFile) {
+            ++result.notFiles;
             continue;
         }
         auto id = sequence.nextId();
         if (!id) {
             result.exhausted = true;
-            return result;
+            ++result.leftOver;
+            continue;
         }
         taken.insert(*id);
         const std::string title = titleOfFileName(name);

@@ -1,5 +1,6 @@
 #include "core/folder_index.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
@@ -38,18 +39,19 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// A regular file, or a link to one; the listing's type spares the look-up for plain entries.
-bool isRegularEntry(const std::string &folder, const dirent &entry)
-{
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat info {};
-    return ::stat((folder + "/" + entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
+
+EntryKind entryKind(const std::string &folder, std::string_view name, unsigned char listedType)
+{
+    if (listedType == DT_REG)
+        return EntryKind::File;
+    if (listedType != DT_LNK && listedType != DT_UNKNOWN)
+        return EntryKind::NoFile;
+    struct stat info {};
+    if (::stat((folder + "/").append(name).c_str(), &info) != 0)
+        return errno == ELOOP ? EntryKind::NoFile : EntryKind::Unreachable;
+    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::NoFile;
+}
 
 FolderIndex::FolderIndex(const std::string &folder) : names_(1, '\0')
 {
@@ -58,7 +60,8 @@ FolderIndex::FolderIndex(const std::string &folder) : names_(1, '\0')
         while (const dirent *entry = ::readdir(dir)) {
             const std::string_view name(entry->d_name);
             // Offsets are 32 bits: a folder holds far less than 4 GB of names.
-            if (name.size() > 255 || names_.size() + 256 > UINT32_MAX || !isRegularEntry(folder, *entry))
+            if (name.size() > 255 || names_.size() + 256 > UINT32_MAX
+                || entryKind(folder, name, entry->d_type) != EntryKind::File)
                 continue;
             hashes.push_back(foldedHash(name));
             names_.push_back(static_cast<char>(name.size()));

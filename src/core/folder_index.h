@@ -11,6 +11,16 @@
 
 namespace tolvan {
 
+enum class EntryKind {
+    File,        // a regular file, or a link to one
+    NoFile,      // a folder, a named pipe, a socket, a device, or a link that loops
+    Unreachable, // cannot be examined now: a link to nothing, a folder without search permission
+};
+
+// What the entry `name` of `folder` is, from the listing's type (dirent d_type) where it tells,
+// else from stat(); the entry is never opened.
+EntryKind entryKind(const std::string &folder, std::string_view name, unsigned char listedType);
+
 // The regular files of one folder, listed once, to answer many findFileIgnoringCase()
 // questions about that folder without listing it again for each.
 class FolderIndex {

@@ -32,6 +32,8 @@ UpdateMessageConnection::~UpdateMessageConnection()
 
 void UpdateMessageConnection::readAvailable()
 {
+    if (descriptor_ < 0 || !notifier_->isEnabled())
+        return; // closed, or the frame is complete and handed on already
     char buffer[UpdateMessageMaxFrame];
     for (;;) {
         // Never read past the size limit: a frame that needs more is invalid anyway.

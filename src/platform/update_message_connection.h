@@ -32,10 +32,12 @@ public:
 
     // Tells the sender that its message has been handled, then closes the connection.
     void answer();
+    // Reads what the sender has sent so far; hands the frame on once it is complete.
+    void readAvailable();
+    // Closes the connection without an answer and tells the owner.
+    void drop();
 
 private:
-    void readAvailable();
-    void drop();
     void close();
 
     int descriptor_;

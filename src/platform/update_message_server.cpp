@@ -4,6 +4,9 @@
 #include "platform/update_message_folder.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -98,12 +101,21 @@ bool UpdateMessageServer::listen()
 
 void UpdateMessageServer::acceptPending()
 {
-    for (;;) {
+    // A bounded batch, so that the connections already open get read between batches.
+    for (std::size_t batch = 0; batch < UpdateMessageMaxReading; ++batch) {
+        if (queue_.size() >= UpdateMessageMaxQueued) {
+            pauseAccepting(0); // resumed when a queued message has been handled
+            return;
+        }
         const int connection = ::accept4(descriptor_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // EAGAIN: nothing more waiting; other errors: try again on the next wake-up
+            // Out of descriptors or memory: the waiting connection stays in the listen queue
+            // and keeps the socket readable; try again a little later instead of spinning.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting(100);
+            return; // EAGAIN: nothing more waiting
         }
         ucred peer{};
         socklen_t size = sizeof peer;
@@ -112,20 +124,70 @@ void UpdateMessageServer::acceptPending()
             ::close(connection);
             continue;
         }
-        new UpdateMessageConnection(
+        makeRoomForReading();
+        reading_.push_back(new UpdateMessageConnection(
             connection, [this](UpdateMessageConnection *from, UpdateMessage message) { enqueue(from, message); },
-            [](UpdateMessageConnection *from) { from->deleteLater(); }, this);
+            [this](UpdateMessageConnection *from) {
+                forget(from);
+                from->deleteLater();
+            },
+            this));
     }
+}
+
+void UpdateMessageServer::makeRoomForReading()
+{
+    while (reading_.size() >= UpdateMessageMaxReading) {
+        UpdateMessageConnection *oldest = reading_.front();
+        // Its frame may be there already: then it goes to the queue instead of away.
+        oldest->readAvailable();
+        if (!reading_.empty() && reading_.front() == oldest)
+            oldest->drop();
+    }
+}
+
+void UpdateMessageServer::forget(UpdateMessageConnection *connection)
+{
+    const auto found = std::find(reading_.begin(), reading_.end(), connection);
+    if (found != reading_.end())
+        reading_.erase(found);
+}
+
+void UpdateMessageServer::pauseAccepting(int milliseconds)
+{
+    if (acceptPaused_)
+        return;
+    acceptPaused_ = true;
+    notifier_->setEnabled(false);
+    if (milliseconds > 0)
+        QTimer::singleShot(milliseconds, this, [this] {
+            acceptPaused_ = false;
+            resumeAccepting();
+        });
+}
+
+void UpdateMessageServer::resumeAccepting()
+{
+    if (descriptor_ < 0 || queue_.size() >= UpdateMessageMaxQueued)
+        return;
+    acceptPaused_ = false;
+    notifier_->setEnabled(true);
 }
 
 void UpdateMessageServer::enqueue(UpdateMessageConnection *connection, UpdateMessage message)
 {
+    forget(connection);
     queue_.push_back({connection, message});
-    dispatch();
+    // Handled from the event loop, never inside the accepting or reading that completed it.
+    if (!dispatchScheduled_) {
+        dispatchScheduled_ = true;
+        QMetaObject::invokeMethod(this, &UpdateMessageServer::dispatch, Qt::QueuedConnection);
+    }
 }
 
 void UpdateMessageServer::dispatch()
 {
+    dispatchScheduled_ = false;
     // A slot may run a nested event loop (a message box); requests that arrive meanwhile
     // wait in the queue and are handled by the outer call once the slot has returned.
     if (dispatching_)
@@ -140,6 +202,7 @@ void UpdateMessageServer::dispatch()
             next.connection->answer();
             next.connection->deleteLater();
         }
+        resumeAccepting();
     }
     dispatching_ = false;
 }

@@ -15,6 +15,14 @@ namespace tolvan {
 
 class UpdateMessageConnection;
 
+// How many connections may be reading their frame at a time. A new one beyond it closes the
+// one that has been waiting longest, after reading what it has sent: a sender that sends its
+// frame at once is never turned away, however many silent peers hold connections open.
+inline constexpr std::size_t UpdateMessageMaxReading = 32;
+// How many complete messages may wait for their turn (each holds its connection). Beyond it
+// no connection is accepted until the queue has room; senders wait in the listen queue.
+inline constexpr std::size_t UpdateMessageMaxQueued = 256;
+
 // The main program's end of the "Tolvan update" message: a Unix-domain socket
 // "<pid>-<folderKey>.sock" in the private runtime folder (see docs/message-protocol.md). Senders of
 // another user are refused. Each valid request is handed to updateMessage() and answered
@@ -54,6 +62,10 @@ private:
     };
 
     void acceptPending();
+    void makeRoomForReading();
+    void forget(UpdateMessageConnection *connection);
+    void pauseAccepting(int milliseconds);
+    void resumeAccepting();
     void enqueue(UpdateMessageConnection *connection, UpdateMessage message);
     void dispatch();
     void fail(const std::string &reason);
@@ -64,7 +76,10 @@ private:
     QString error_;
     QSocketNotifier *notifier_ = nullptr;
     std::deque<Pending> queue_;
+    std::deque<UpdateMessageConnection *> reading_; // oldest first
     bool dispatching_ = false;
+    bool dispatchScheduled_ = false;
+    bool acceptPaused_ = false;
 };
 
 } // namespace tolvan

@@ -203,13 +203,24 @@ void TForm2::MakeList(const std::string &number)
     input.owner = ctx.settings.owner;
     input.collectionOn = ctx.collections.cell(host_.currentCollectionRow(), CollectionColumn::Active) != "0";
     const FolderScanResult result = scanLinkedFolder(input, ctx.images);
-    if (result.exhausted)
+    if (result.exhausted) {
+        // The pictures beyond the day's last sequence number are not added; say how many.
+        showMessage(this, QStringLiteral("Er zijn %1 afbeeldingen toegevoegd; %2 andere zijn niet toegevoegd, omdat "
+                                         "een collectie op één dag ten hoogste 9997 nieuwe afbeeldingen kan krijgen.")
+                              .arg(result.added)
+                              .arg(result.leftOver));
         return;
+    }
     host_.Grid2refresh();
     if (result.folderMissing)
         showMessage(this, QStringLiteral("De map \"%1\" bestaat niet of kan niet worden gelezen; er zijn geen "
                                          "afbeeldingen uit toegevoegd.")
                               .arg(Edit3->text()));
+    if (result.notFiles > 0)
+        showMessage(this, QStringLiteral("%1 item(s) met de naam van een afbeelding zijn geen bestand (een map, een "
+                                         "named pipe, een apparaat of een link die naar zichzelf verwijst) en zijn "
+                                         "niet toegevoegd.")
+                              .arg(result.notFiles));
     if (result.skippedNames > 0)
         showMessage(this, QStringLiteral("%1 bestand(en) met een puntkomma (;) in de naam zijn niet toegevoegd.")
                               .arg(result.skippedNames));

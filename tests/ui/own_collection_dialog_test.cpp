@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -405,6 +408,59 @@ TEST(OwnCollectionDialog, ALinkedCollectionOnAMissingFolderIsMadeEmptyAndSaysSo)
     EXPECT_EQ(setup.host.ctx.images, imagesBefore) << "no picture added";
     ASSERT_EQ(setup.shown().size(), 1u);
     EXPECT_TRUE(setup.shown()[0].contains("bestaat niet")) << setup.shown()[0].toStdString();
+}
+
+// Linked folders with what a user's disk may hold besides pictures. The scan reads names and
+// kinds only: a named pipe is never opened (that would block the program for good), so this
+// test would hang, not fail, if it were.
+TEST(OwnCollectionDialog, AHostileLinkedFolderIsScannedWithoutHangingAndTheCountIsTold)
+{
+    const auto oddEntries = [](TempFolder &folder) {
+        const std::string map = folder.file("Map");
+        folder.write("Map/Strand.jpg", "x");
+        folder.write("Map/Geheim.jpg", "x");
+        ::chmod((map + "/Geheim.jpg").c_str(), 0); // unreadable (not for root): still a picture by its name
+        ::mkfifo((map + "/Pijp.jpg").c_str(), 0600);
+        ::symlink("Lus.jpg", (map + "/Lus.jpg").c_str()); // a link to itself
+        ::symlink("Nergens/Weg.jpg", (map + "/Weg.jpg").c_str()); // a link to nothing: a missing picture
+        ::mkdir((map + "/Album.png").c_str(), 0700);
+    };
+    const auto hundredThousandFiles = [](TempFolder &folder) {
+        const std::string map = folder.file("Map");
+        for (int i = 0; i < 100000; ++i) {
+            const std::string name = map + "/f" + std::to_string(100000 + i) + ".jpg";
+            ::close(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        }
+    };
+    const struct {
+        const char *what;
+        std::function<void(TempFolder &)> fill;
+        int added;
+        QString told;
+    } cases[] = {
+        {"a pipe, a looping link, a folder, an unreadable file and a link to nothing", oddEntries, 3,
+         QStringLiteral("3 item(s) met de naam van een afbeelding zijn geen bestand")},
+        {"100,000 files", hundredThousandFiles, 9997,
+         QStringLiteral("Er zijn 9997 afbeeldingen toegevoegd; 90003 andere zijn niet toegevoegd")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogSetup setup;
+        ::mkdir(setup.folder.file("Map").c_str(), 0700);
+        c.fill(setup.folder);
+        setup.host.ctx.collections = collectionsOf({{"1", "004", "Bloemen"}});
+        setup.host.ctx.images = imagesOf({{"0912140040001", "004", "Tulp", "Maker", "", "1"}});
+
+        setup.dialog.open(OwnCollectionMode::NieuwMap);
+        setup.dialog.Edit1->setText("Schijf");
+        setup.dialog.Edit3->setText(QString::fromStdString(setup.folder.file("Map")));
+        setup.save();
+
+        EXPECT_FALSE(setup.dialog.isVisible());
+        EXPECT_EQ(setup.host.ctx.images.rowCount(), 1 + c.added);
+        ASSERT_EQ(setup.shown().size(), 1u);
+        EXPECT_TRUE(setup.shown()[0].startsWith(c.told)) << setup.shown()[0].toStdString();
+    }
 }
 
 TEST(OwnCollectionDialog, ChangingALinkedFolderAsksAndRescans)

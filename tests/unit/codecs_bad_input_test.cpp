@@ -8,8 +8,13 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <fstream>
 
 namespace tolvan {
 namespace {
@@ -165,11 +170,15 @@ TEST(BadPictures, AreRefusedWithAClearMessage)
     }
 }
 
+// Entries of a linked folder that are named as pictures but are none. A named pipe must be
+// refused without waiting for a writer: were it opened blocking, this test would hang.
 TEST(BadPictures, UnreadableFiles)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder / "folder.png");
-    for (const std::string name : {"missing.jpg", "folder.png"}) {
+    ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop.jpg", folder / "loop.jpg");
+    for (const std::string name : {"missing.jpg", "folder.png", "pipe.jpg", "loop.jpg"}) {
         SCOPED_TRACE(name);
         const std::string path = (folder / name).string();
         try {
@@ -180,6 +189,35 @@ TEST(BadPictures, UnreadableFiles)
                 << error.what();
         }
     }
+}
+
+// Root reads a file whatever its mode; as root the reading runs in a child that has given up
+// its privileges (user nobody), as a user's program would.
+TEST(BadPictures, AFileWithoutReadPermissionIsRefused)
+{
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string path = (folder / "secret.jpg").string();
+    const Bytes bytes = goodJpeg(false);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::getuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(3);
+        try {
+            decodePictureFile(path);
+            ::_exit(1); // decoded
+        } catch (const PictureError &error) {
+            ::_exit(std::string(error.what()).rfind("Het bestand \"" + path + "\" kan niet worden gelezen", 0) == 0 ? 0 : 2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: decoded, 2: another message, 3: privileges not given up";
 }
 
 // The good fixtures themselves decode, so the cases above fail for their damage alone.
