@@ -12,6 +12,9 @@
 #include "unit/http_test_server.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -317,8 +320,14 @@ void FirstHour::dropFromARealDrag()
 
 void FirstHour::packageThroughTheAssociation()
 {
-    // The picture of a collection switched off since the first change: not the wallpaper now.
-    const std::string jpeg = file("images/2512140020002.jpg");
+    // A picture of its own, so that it cannot be the wallpaper already (the first change may
+    // have shown any starter picture).
+    QImage snow(400, 300, QImage::Format_RGB32);
+    snow.fill(QColor(230, 240, 255));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && snow.save(&buffer, "JPG", 90));
+    const std::string jpeg = encoded.toStdString();
     const std::string package = home_.path().toStdString() + "/Downloads/Winter 2010.tvp";
     writeBytes(package, packageBytes("Sneeuw", "Winter", packageId_, jpeg));
     const std::string wallpaper = file("Tolvan.bmp");
