@@ -5,6 +5,8 @@
 // an ordinary user for the session and runs every program of the session as that user; every
 // process of that user is ended, and the user removed, when the session ends.
 
+#include "integration/staged_program.h"
+
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -109,7 +111,7 @@ public:
         sway_.start(call.first(), call.mid(1));
         if (!sway_.waitForStarted(10000))
             return ::testing::AssertionFailure() << "sway does not start";
-        if (!waitFor([&] { return sway_.state() != QProcess::Running || outputsAsConfigured(); }, 30000)
+        if (!waitUntil([&] { return sway_.state() != QProcess::Running || outputsAsConfigured(); }, 30000)
             || sway_.state() != QProcess::Running || log().contains(QStringLiteral("Error(s) loading config")))
             return ::testing::AssertionFailure() << "sway's outputs are not as configured:\n" << log().toStdString();
         return ::testing::AssertionSuccess();
@@ -192,17 +194,6 @@ public:
 
     QString path(const QString &name) const { return folder_.path() + "/" + name; }
     QString log() const { return QString::fromUtf8(readFile(path(QStringLiteral("sway.log")))); }
-
-    static bool waitFor(const std::function<bool()> &condition, int deadlineMs)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
 
 private:
     QString runtimeFolder() const { return path(QStringLiteral("run")); }

@@ -99,7 +99,7 @@ protected:
     std::vector<QImage> waitUntilShown()
     {
         std::vector<QImage> parts;
-        const bool shown = SwaySession::waitFor(
+        const bool shown = waitUntil(
             [&] {
                 if (!QFileInfo::exists(QString::fromStdString(program_.file("Tolvan.bmp"))))
                     return false;
@@ -224,12 +224,12 @@ TEST_F(SwayWallpaperProgramTest, EachOutputShowsItsPartAndTheNextRunTakesOverWit
     program_.writeConfig(configShowing(5));
     ASSERT_TRUE(QFile::remove(QString::fromStdString(program_.file("Tolvan.bmp"))));
     ScreenSampler sampler(session_);
-    ASSERT_TRUE(SwaySession::waitFor([&] { return sampler.rounds() > 0; }, 30000)) << "grim takes no screenshots";
+    ASSERT_TRUE(waitUntil([&] { return sampler.rounds() > 0; }, 30000)) << "grim takes no screenshots";
     startProgram();
     const std::vector<QImage> second = waitUntilShown();
     ASSERT_FALSE(HasFailure());
     ASSERT_NE(first, second) << "the second run shows the same picture";
-    ASSERT_TRUE(SwaySession::waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             const std::set<qint64> now = swaybgProcesses();
             return now.size() == kOutputs.size()
@@ -239,7 +239,7 @@ TEST_F(SwayWallpaperProgramTest, EachOutputShowsItsPartAndTheNextRunTakesOverWit
         << "the first run's swaybg programs do not end:\n"
         << describe();
     const int roundsAtEnd = sampler.rounds();
-    ASSERT_TRUE(SwaySession::waitFor([&] { return sampler.rounds() > roundsAtEnd; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return sampler.rounds() > roundsAtEnd; }, 30000));
     ASSERT_TRUE(sampler.stop()) << "grim failed";
 
     for (std::size_t i = 0; i < kOutputs.size(); ++i) {
