@@ -55,6 +55,10 @@ bool readInfo(png_structp png, png_infop info, PngSource &source)
     // A chunk's declared length is never taken as a size to allocate beyond a few megabytes:
     // a small hostile file could otherwise ask for gigabytes before its data runs out.
     png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    // Not every chunk handler honours that cap (text chunks take their declared length), so the
+    // chunks of any length that the picture does not need are skipped unread, never kept.
+    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, static_cast<int>(sizeof unused / 5));
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // The fuzz build: changed chunks keep their old checksums; read them all the same.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
