@@ -47,23 +47,38 @@ WallpaperSetter::WallpaperSetter(std::string programFolder,
 {
 }
 
-void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placementCode, int originX,
-                                      int originY, const WallpaperPixels &pixels)
+AppliedWallpaper WallpaperSetter::newWallpaper(const std::string &fileName, int placementCode, int originX,
+                                               int originY) const
 {
     AppliedWallpaper applied;
     applied.values = computeWallpaperValues(fileName, placementCode, originX, originY);
     applied.bitmapPath = wallpaperFile();
-    const auto show = [&](DesktopWallpaperBackend &backend) {
-        return pixels.bgr ? backend.apply(applied.bitmapPath, applied.values, pixels.bgr, pixels.width, pixels.height)
-                          : backend.apply(applied.bitmapPath, applied.values);
-    };
-    if (rootWindow_)
-        applied.rootWindowApplied = show(*rootWindow_);
+    return applied;
+}
+
+bool WallpaperSetter::show(DesktopWallpaperBackend &backend, const AppliedWallpaper &applied,
+                           const WallpaperPixels &pixels)
+{
+    return pixels.bgr ? backend.apply(applied.bitmapPath, applied.values, pixels.bgr, pixels.width, pixels.height)
+                      : backend.apply(applied.bitmapPath, applied.values);
+}
+
+void WallpaperSetter::showOnDesktop(AppliedWallpaper &applied, const WallpaperPixels &pixels)
+{
     if (desktop_) {
         desktop_->setMonitors(pixels.monitors);
-        applied.desktopApplied = show(*desktop_);
+        applied.desktopApplied = show(*desktop_, applied, pixels);
     }
     lastApplied_ = std::move(applied);
+}
+
+void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placementCode, int originX,
+                                      int originY, const WallpaperPixels &pixels)
+{
+    AppliedWallpaper applied = newWallpaper(fileName, placementCode, originX, originY);
+    if (rootWindow_)
+        applied.rootWindowApplied = show(*rootWindow_, applied, pixels);
+    showOnDesktop(applied, pixels);
 }
 
 void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
@@ -74,9 +89,7 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
         SetWallpaperExt(fileName, placementCode, originX, originY, pixels);
         return;
     }
-    AppliedWallpaper applied;
-    applied.values = computeWallpaperValues(fileName, placementCode, originX, originY);
-    applied.bitmapPath = wallpaperFile();
+    AppliedWallpaper applied = newWallpaper(fileName, placementCode, originX, originY);
 
     std::unique_ptr<PreparedWallpaper> root;
     std::thread upload;
@@ -102,12 +115,7 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
 
     if (root)
         applied.rootWindowApplied = root->show();
-    if (desktop_) {
-        desktop_->setMonitors(pixels.monitors);
-        applied.desktopApplied = desktop_->apply(applied.bitmapPath, applied.values, pixels.bgr, pixels.width,
-                                                 pixels.height);
-    }
-    lastApplied_ = std::move(applied);
+    showOnDesktop(applied, pixels);
 }
 
 std::optional<std::string> WallpaperSetter::x11DisplayName()

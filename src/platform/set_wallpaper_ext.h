@@ -69,6 +69,11 @@ public:
     static std::optional<std::string> x11DisplayName();
 
 private:
+    AppliedWallpaper newWallpaper(const std::string &fileName, int placementCode, int originX, int originY) const;
+    static bool show(DesktopWallpaperBackend &backend, const AppliedWallpaper &applied, const WallpaperPixels &pixels);
+    // Hands the wallpaper to the desktop environment's backend, then records it as the last.
+    void showOnDesktop(AppliedWallpaper &applied, const WallpaperPixels &pixels);
+
     std::string programFolder_;
     std::unique_ptr<DesktopWallpaperBackend> rootWindow_;
     std::unique_ptr<DesktopWallpaperBackend> desktop_;

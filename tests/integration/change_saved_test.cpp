@@ -21,9 +21,7 @@ TEST(ChangeSavedTest, AFlagSwitchedThroughTheWindowSurvivesAKillThreeSecondsLate
     ASSERT_TRUE(server.isRunning());
     StagedProgram program;
     ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    // The window at 0,0; no automatic change, calendar or online check.
-    program.writeConfig("[settings]\r\nupdatever=0\r\nupdatewal=0\r\nwisseling=4\r\n[scherm]\r\nlinks=0\r\nboven=0\r\n"
-                        "[kalender]\r\ntoon=0\r\n");
+    program.writeConfig(kQuietWindowAtOrigin);
     waitForStartUp(server, program);
     const std::string collections = program.file("collecties.ini");
     ASSERT_TRUE(waitUntil([&] { return fileBytes(collections).find("1;002;Abstract;;\r\n") != std::string::npos; }))

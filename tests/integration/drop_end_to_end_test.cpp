@@ -28,8 +28,7 @@ TEST(DropEndToEndTest, AFileDraggedFromAnotherProgramJoinsTheOwnCollection)
     ASSERT_TRUE(server.isRunning());
     StagedProgram program;
     ASSERT_TRUE(program.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    program.writeConfig("[settings]\r\nupdatever=0\r\nupdatewal=0\r\nwisseling=4\r\n[scherm]\r\nlinks=0\r\nboven=0\r\n"
-                        "[kalender]\r\ntoon=0\r\n");
+    program.writeConfig(kQuietWindowAtOrigin);
     waitForStartUp(server, program);
 
     // The own drag-and-drop collection "Eigen foto's" is the third row of the collection

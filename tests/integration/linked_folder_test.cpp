@@ -75,9 +75,7 @@ TEST(LinkedFolderTest, AHostileFolderIsScannedWithoutHangingAndTheCountIsTold)
         const std::string folder = program.file("Schijf");
         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
         c.fill(program, folder);
-        // The window at 0,0; no automatic change, calendar or online check.
-        program.writeConfig("[settings]\r\nupdatever=0\r\nupdatewal=0\r\nwisseling=4\r\n[scherm]\r\nlinks=0\r\n"
-                            "boven=0\r\n[kalender]\r\ntoon=0\r\n");
+        program.writeConfig(kQuietWindowAtOrigin);
         waitForStartUp(server, program);
 
         // "New linked collection", then the name, the folder and "Opslaan" in the dialog that

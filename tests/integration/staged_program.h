@@ -32,6 +32,11 @@ inline std::string fileBytes(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The window at 0,0; no automatic change, calendar or online check.
+inline constexpr const char *kQuietWindowAtOrigin =
+    "[settings]\r\nupdatever=0\r\nupdatewal=0\r\nwisseling=4\r\n[scherm]\r\nlinks=0\r\nboven=0\r\n"
+    "[kalender]\r\ntoon=0\r\n";
+
 inline bool waitUntil(const std::function<bool()> &condition, int deadlineMs = kStartDeadlineMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);

@@ -31,6 +31,14 @@ public:
     XObserver(const XObserver &) = delete;
     XObserver &operator=(const XObserver &) = delete;
 
+    // The program's windows come and go while an observer walks them; a window gone in between
+    // is no fault of the test. Installs an Xlib error handler for the whole process that
+    // ignores such errors instead of ending it.
+    static void ignoreVanishedWindows()
+    {
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
+
     bool isOpen() const { return display_ != nullptr; }
     Display *display() const { return display_; }
     Window root() const { return DefaultRootWindow(display_); }

@@ -17,19 +17,12 @@ namespace {
 
 const std::string kHotKeyMessage = "Het is niet mogelijk om CTRL+SHIFT+A (HotKey) te gebruiken";
 
-// The program's windows come and go while the observer walks them; a window gone in between is no
-// fault of the test.
-int ignoreVanishedWindow(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
 class PortalHotKeyProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(onSessionBus());
-        XSetErrorHandler(ignoreVanishedWindow);
+        XObserver::ignoreVanishedWindows();
         ASSERT_TRUE(server_.isRunning());
         ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
         // The starter collection in order from its second picture, no update checks, no

@@ -16,17 +16,12 @@
 namespace tolvan {
 namespace {
 
-int ignoreVanishedWindow(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
 class StatusNotifierTrayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(onSessionBus());
-        XSetErrorHandler(ignoreVanishedWindow);
+        XObserver::ignoreVanishedWindows();
         ASSERT_TRUE(server_.isRunning());
         ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
         // The shipped tables as a first run leaves them, without its marker: a first run would open the window.
