@@ -8,8 +8,8 @@
 // Prints the change / decode ratios, the median time of every stage and the peak memory.
 
 #include "bench_pictures.h"
-#include "platform/set_wallpaper_ext.h"
-#include "platform/x11_root_backend.h"
+#include "platform/desktop/set_wallpaper_ext.h"
+#include "platform/x11/x11_root_backend.h"
 #include "wallpaper/bmp_codec.h"
 #include "wallpaper/composition.h"
 #include "wallpaper/change_picture.h"

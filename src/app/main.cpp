@@ -1,6 +1,6 @@
 #include "core/program_folder.h"
-#include "platform/instance_hand_over.h"
-#include "platform/instance_lock.h"
+#include "platform/ipc/instance_hand_over.h"
+#include "platform/ipc/instance_lock.h"
 #include "ui/main_window.h"
 #include "ui/notification_popup.h"
 #include "ui/own_collection_dialog.h"

@@ -1,7 +1,7 @@
 #include "platform/global_hot_key.h"
 
-#include "platform/hot_key.h"
-#include "platform/portal_hot_key.h"
+#include "platform/x11/hot_key.h"
+#include "platform/wayland/portal_hot_key.h"
 
 #include <QGuiApplication>
 

@@ -6,7 +6,7 @@
 #include "core/settings_file.h"
 #include "core/text_codec.h"
 #include "platform/monitors.h"
-#include "platform/set_wallpaper_ext.h"
+#include "platform/desktop/set_wallpaper_ext.h"
 #include "ui/confirm_dialog.h"
 #include "ui/change_composition.h"
 #include "ui/off_thread_runner.h"

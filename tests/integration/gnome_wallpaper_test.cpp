@@ -1,8 +1,8 @@
 #include "integration/bmp_test_file.h"
 #include "integration/xvfb_display.h"
 
-#include "platform/gnome_family_backend.h"
-#include "platform/set_wallpaper_ext.h"
+#include "platform/desktop/gnome_family_backend.h"
+#include "platform/desktop/set_wallpaper_ext.h"
 
 #include <QDir>
 #include <QFile>

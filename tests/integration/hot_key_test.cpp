@@ -2,7 +2,7 @@
 
 #include "integration/xvfb_display.h"
 
-#include "platform/hot_key.h"
+#include "platform/x11/hot_key.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

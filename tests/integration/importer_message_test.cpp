@@ -1,7 +1,7 @@
 // The real importer process talking to a real UpdateMessageServer in this process.
 
-#include "platform/update_message_folder.h"
-#include "platform/update_message_server.h"
+#include "platform/ipc/update_message_folder.h"
+#include "platform/ipc/update_message_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

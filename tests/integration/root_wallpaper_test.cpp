@@ -1,12 +1,12 @@
 #include "integration/bmp_test_file.h"
 #include "integration/xvfb_display.h"
 
-#include "platform/dummy_backend.h"
+#include "platform/desktop/dummy_backend.h"
 #include "platform/monitor_watcher.h"
 #include "platform/monitors.h"
-#include "platform/set_wallpaper_ext.h"
-#include "platform/x11_error_trap.h"
-#include "platform/x11_root_backend.h"
+#include "platform/desktop/set_wallpaper_ext.h"
+#include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_root_backend.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 // and GoogleTest headers.
 
 #include "integration/bmp_picture.h"
-#include "platform/x11_error_trap.h"
+#include "platform/x11/x11_error_trap.h"
 
 #include <optional>
 #include <string>

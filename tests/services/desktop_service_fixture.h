@@ -2,8 +2,8 @@
 
 #include "integration/bmp_test_file.h"
 
-#include "platform/desktop_backend_factory.h"
-#include "platform/wallpaper_values.h"
+#include "platform/desktop/desktop_backend_factory.h"
+#include "platform/desktop/wallpaper_values.h"
 
 #include <QDir>
 #include <QFile>

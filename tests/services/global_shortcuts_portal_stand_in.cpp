@@ -8,7 +8,7 @@
 // mode "no-interface": a portal without GlobalShortcuts; every call gets UnknownInterface.
 // The test presses a shortcut by calling org.tolvan.PortalStandIn.Activate(s id) on the same
 // path: the stand-in then sends Activated for the last session made.
-#include "platform/portal_shortcut.h"
+#include "platform/wayland/portal_shortcut.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

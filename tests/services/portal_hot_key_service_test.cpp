@@ -1,7 +1,7 @@
 // The Wayland hot key against a stand-in GlobalShortcuts portal on the test's private session bus.
 #include "services/bus_service_process.h"
 
-#include "platform/portal_hot_key.h"
+#include "platform/wayland/portal_hot_key.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

@@ -1,10 +1,10 @@
 // The wallpaper of a wlroots desktop is handed to swaybg on the change's worker thread. The
 // monitors it is for come with the change from the application's thread; the worker never
 // reads the application's screens itself.
-#include "platform/desktop_backend_factory.h"
+#include "platform/desktop/desktop_backend_factory.h"
 #include "platform/monitors.h"
-#include "platform/set_wallpaper_ext.h"
-#include "platform/swaybg_backend.h"
+#include "platform/desktop/set_wallpaper_ext.h"
+#include "platform/desktop/swaybg_backend.h"
 #include "unit/swaybg_stand_in.h"
 
 #include <gtest/gtest.h>

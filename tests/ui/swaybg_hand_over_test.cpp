@@ -1,8 +1,8 @@
 // The swaybg programs of the previous change are ended only once the new ones show: a new
 // swaybg that ends at once (it could not show its picture) leaves the previous picture on the
 // screen until a later change shows.
-#include "platform/swaybg_backend.h"
-#include "platform/wallpaper_values.h"
+#include "platform/desktop/swaybg_backend.h"
+#include "platform/desktop/wallpaper_values.h"
 #include "unit/swaybg_stand_in.h"
 
 #include <QTest>

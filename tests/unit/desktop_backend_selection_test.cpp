@@ -1,9 +1,9 @@
-#include "platform/desktop_backend_factory.h"
-#include "platform/desktop_family.h"
-#include "platform/dummy_backend.h"
-#include "platform/gnome_family_backend.h"
-#include "platform/kde_plasma_backend.h"
-#include "platform/xfce_backend.h"
+#include "platform/desktop/desktop_backend_factory.h"
+#include "platform/desktop/desktop_family.h"
+#include "platform/desktop/dummy_backend.h"
+#include "platform/desktop/gnome_family_backend.h"
+#include "platform/desktop/kde_plasma_backend.h"
+#include "platform/desktop/xfce_backend.h"
 
 #include <gtest/gtest.h>
 

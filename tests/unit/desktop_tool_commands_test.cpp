@@ -1,8 +1,8 @@
-#include "platform/gnome_family_backend.h"
-#include "platform/kde_plasma_backend.h"
-#include "platform/quoted_text.h"
-#include "platform/wallpaper_values.h"
-#include "platform/xfce_backend.h"
+#include "platform/desktop/gnome_family_backend.h"
+#include "platform/desktop/kde_plasma_backend.h"
+#include "platform/desktop/quoted_text.h"
+#include "platform/desktop/wallpaper_values.h"
+#include "platform/desktop/xfce_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/fresh_wallpaper_file.h"
+#include "platform/desktop/fresh_wallpaper_file.h"
 
 #include <QTemporaryDir>
 

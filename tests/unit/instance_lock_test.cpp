@@ -1,8 +1,8 @@
 // The per-user lock of a program folder, within one process: the real processes are in
 // tests/integration/single_instance_test.cpp.
 
-#include "platform/instance_lock.h"
-#include "platform/update_message_folder.h"
+#include "platform/ipc/instance_lock.h"
+#include "platform/ipc/update_message_folder.h"
 
 #include "unit/temp_folder.h"
 

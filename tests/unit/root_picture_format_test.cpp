@@ -1,5 +1,5 @@
-#include "platform/bgr_pixels.h"
-#include "platform/x11_pixel_layout.h"
+#include "platform/desktop/bgr_pixels.h"
+#include "platform/x11/x11_pixel_layout.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

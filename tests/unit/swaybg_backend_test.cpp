@@ -1,6 +1,6 @@
-#include "platform/desktop_backend_factory.h"
-#include "platform/swaybg_backend.h"
-#include "platform/wallpaper_values.h"
+#include "platform/desktop/desktop_backend_factory.h"
+#include "platform/desktop/swaybg_backend.h"
+#include "platform/desktop/wallpaper_values.h"
 #include "unit/swaybg_stand_in.h"
 #include "unit/temp_folder.h"
 

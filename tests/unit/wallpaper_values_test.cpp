@@ -1,5 +1,5 @@
-#include "platform/desktop_placement.h"
-#include "platform/wallpaper_values.h"
+#include "platform/desktop/desktop_placement.h"
+#include "platform/desktop/wallpaper_values.h"
 
 #include <gtest/gtest.h>
 

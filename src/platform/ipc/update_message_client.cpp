@@ -1,0 +1,106 @@
+#include "platform/ipc/update_message_client.h"
+
+#include <chrono>
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tolvan {
+
+namespace {
+
+// Closes the descriptor when the exchange ends, whichever way.
+struct SocketHandle {
+    int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    SocketHandle() = default;
+    SocketHandle(const SocketHandle &) = delete;
+    SocketHandle &operator=(const SocketHandle &) = delete;
+    ~SocketHandle()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+};
+
+bool connectTo(int descriptor, const std::string &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int connected = -1;
+    do {
+        connected = ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    } while (connected != 0 && errno == EINTR);
+    return connected == 0;
+}
+
+bool peerIsThisUser(int descriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer
+           && peer.uid == ::getuid();
+}
+
+bool sendWhole(int descriptor, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent = ::send(descriptor, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        done += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool receiveAnswer(int descriptor, int waitMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    std::string answer;
+    while (answer.size() < UpdateMessageAnswer.size()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd wait{descriptor, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char buffer[UpdateMessageAnswer.size()];
+        const ssize_t count = ::recv(descriptor, buffer, sizeof buffer - answer.size(), 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    return answer == UpdateMessageAnswer;
+}
+
+} // namespace
+
+bool sendUpdateMessage(const std::string &socketPath, const UpdateMessage &message, int waitMs)
+{
+    SocketHandle socket;
+    if (socket.descriptor < 0)
+        return false;
+    // Bounds a connect that waits for room in a busy receiver's queue, and the send.
+    const timeval limit{waitMs / 1000, (waitMs % 1000) * 1000};
+    ::setsockopt(socket.descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    return connectTo(socket.descriptor, socketPath) && peerIsThisUser(socket.descriptor)
+           && sendWhole(socket.descriptor, formatUpdateMessageFrame(message))
+           && receiveAnswer(socket.descriptor, waitMs);
+}
+
+} // namespace tolvan

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/desktop/desktop_wallpaper_backend.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tolvan {
+
+// Shows a picture as the background of the X11 root window, the way root-window setters do:
+// the picture goes into a pixmap owned by a short-lived connection of its own that is kept
+// by the server after it closes (RetainPermanent). The pixmap is published in _XROOTPMAP_ID and
+// ESETROOT_PMAP_ID so that the next change, by us or another setter, frees it.
+// The pixmap has the picture's size; the server tiles it from the top-left corner over a
+// larger root window.
+class X11RootBackend : public DesktopWallpaperBackend {
+public:
+    // displayName: the X display to use; empty means $DISPLAY.
+    explicit X11RootBackend(std::string displayName = {});
+
+    // Reads the 24-bit bitmap file and shows it. The placement in the values is not used:
+    // the root background is always tiled from the top-left corner.
+    bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
+    bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
+               int height) override;
+
+    // Uploads the pixels into a pixmap of the server; show() makes it the background.
+    // Returns null when the server cannot take them.
+    std::unique_ptr<PreparedWallpaper> prepare(const std::string &bitmapPath, const WallpaperValues &values,
+                                               const std::uint8_t *bgr, int width, int height) override;
+
+    // Shows pixels already in memory: blue-green-red bytes, rows top-down, stride width * 3.
+    bool applyPixels(const std::uint8_t *bgr, int width, int height);
+
+    std::string name() const override { return "x11-root"; }
+
+private:
+    std::string displayName_;
+};
+
+} // namespace tolvan
