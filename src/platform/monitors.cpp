@@ -10,7 +10,10 @@ std::vector<MonitorOutput> monitorOutputs()
     std::vector<MonitorOutput> outputs;
     // Device pixels: the wallpaper is drawn pixel for pixel, whatever the interface scaling.
     const auto output = [](const QScreen *screen) {
-        return MonitorOutput{screen->name(), screen->size() * screen->devicePixelRatio()};
+        const qreal ratio = screen->devicePixelRatio();
+        const QPoint origin = screen->geometry().topLeft();
+        return MonitorOutput{screen->name(), screen->size() * ratio,
+                             QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio))};
     };
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return outputs;
@@ -22,6 +25,17 @@ std::vector<MonitorOutput> monitorOutputs()
             outputs.push_back(output(screen));
     }
     return outputs;
+}
+
+std::vector<QRect> canvasParts(const std::vector<MonitorOutput> &monitors)
+{
+    std::vector<QRect> parts;
+    int left = 0;
+    for (const MonitorOutput &monitor : monitors) {
+        parts.emplace_back(QPoint(left, 0), monitor.size);
+        left += monitor.size.width();
+    }
+    return parts;
 }
 
 std::vector<QSize> monitorSizes()
