@@ -75,5 +75,32 @@ TEST_F(KdePlasmaServiceTest, NoShellOnTheBusIsAFailedApplication)
     EXPECT_FALSE(QFile::exists(record_));
 }
 
+// Wherever the monitors stand, the script gives each screen, by its geometry, a picture of
+// exactly its own part.
+TEST_F(KdePlasmaServiceTest, EachScreenGetsAPictureOfItsOwnPartWhereverItStands)
+{
+    startShell();
+    const QRegularExpression part(
+        QStringLiteral("\\{x: (-?\\d+), y: (-?\\d+), width: (\\d+), height: (\\d+), image: \"([^\"]+)\"\\}"));
+    int change = 0;
+    for (const MonitorLayout &layout : monitorLayouts()) {
+        SCOPED_TRACE(layout.name);
+        const QImage canvas = applyLayout(++change, layout.monitors);
+        ASSERT_FALSE(canvas.isNull());
+        const QString script = QString::fromUtf8(fileBytes(record_));
+        std::vector<std::pair<QRect, QString>> screens;
+        for (const QRegularExpressionMatch &match : part.globalMatch(script))
+            screens.emplace_back(QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                                       match.captured(4).toInt()),
+                                 QUrl(match.captured(5)).toLocalFile());
+        ASSERT_EQ(screens.size(), layout.monitors.size()) << script.toStdString();
+        const std::vector<QRect> parts = canvasParts(layout.monitors);
+        for (std::size_t i = 0; i < layout.monitors.size(); ++i) {
+            EXPECT_EQ(screens[i].first, QRect(layout.monitors[i].position, layout.monitors[i].size));
+            EXPECT_TRUE(holdsPart(screens[i].second, canvas, parts[i]));
+        }
+    }
+}
+
 } // namespace
 } // namespace tolvan
