@@ -7,14 +7,15 @@
 namespace tolvan {
 namespace {
 
-// The value of a d.writeConfig(key, value) line of a Plasma script, as written there.
-QString writtenConfig(const QString &script, const QString &key)
+// The value of a "var name = value;" line of a Plasma script, as written there.
+QString scriptValue(const QString &script, const QString &name)
 {
     const QRegularExpressionMatch written =
-        QRegularExpression(QStringLiteral("d\\.writeConfig\\(\"") + QRegularExpression::escape(key)
-                           + QStringLiteral("\", (\"[^\"\\\\]*\"|\\d+)\\);"))
+        QRegularExpression(QStringLiteral("^var ") + QRegularExpression::escape(name)
+                               + QStringLiteral(" = (\"[^\"\\\\]*\"|\\d+|null);$"),
+                           QRegularExpression::MultilineOption)
             .match(script);
-    return written.hasMatch() ? written.captured(1) : QStringLiteral("<no ") + key + ">";
+    return written.hasMatch() ? written.captured(1) : QStringLiteral("<no ") + name + ">";
 }
 
 // The backend's script call made against a stand-in Plasma shell on the test's private
@@ -61,8 +62,9 @@ TEST_F(KdePlasmaServiceTest, TheShellIsToldTheFreshCopyAndTheFillModeOfThePlacem
         ASSERT_TRUE(applyChange(change, c.code));
         const QString script = QString::fromUtf8(fileBytes(record_));
         EXPECT_TRUE(script.contains(QStringLiteral("d.wallpaperPlugin = \"org.kde.image\";"))) << script.toStdString();
-        EXPECT_EQ(writtenConfig(script, QStringLiteral("FillMode")), c.fillMode);
-        const QString image = writtenConfig(script, QStringLiteral("Image"));
+        EXPECT_EQ(scriptValue(script, QStringLiteral("mode")), c.fillMode);
+        // Not told the monitors: every desktop gets the whole wallpaper.
+        const QString image = scriptValue(script, QStringLiteral("every"));
         const QUrl uri(image.mid(1, image.size() - 2), QUrl::StrictMode);
         ASSERT_TRUE(uri.isLocalFile()) << script.toStdString();
         EXPECT_EQ(uri.toLocalFile(), freshCopy(change));

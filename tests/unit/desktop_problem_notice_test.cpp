@@ -73,7 +73,7 @@ TEST(DesktopProblemNoticeTest, AMissingDesktopToolIsToldOnceForEveryDesktop)
         EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van %1 niet instellen: het programma ")
                                            .arg(QString::fromLatin1(c.desktop))))
             << told[0].toStdString();
-        EXPECT_TRUE(told[0].contains(QStringLiteral("sudo apt install %1;").arg(QString::fromLatin1(c.package))))
+        EXPECT_TRUE(told[0].contains(QStringLiteral("sudo apt install %1);").arg(QString::fromLatin1(c.package))))
             << told[0].toStdString();
     }
     qputenv("PATH", path);
