@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,9 @@ inline long long waitUntilShown(const std::string &display, const QString &wallp
         previous = shown;
         QThread::msleep(300);
     } while (!deadline.hasExpired());
+    // Kept for a look where the test's output says.
+    const QString kept = wallpaperFile + QStringLiteral(".shown.png");
+    if (previous.save(kept, "PNG"))
+        std::fprintf(stderr, "the screen as last seen: %s\n", qPrintable(kept));
     return differing;
 }

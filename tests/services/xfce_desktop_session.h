@@ -63,8 +63,9 @@ public:
         return environment;
     }
 
-    // Starts xfconfd and xfdesktop and waits until xfdesktop made the backdrop of each monitor
-    // (named by its output) on the first workspace.
+    // Starts xfconfd and xfdesktop and waits until xfdesktop made the backdrop of each given
+    // monitor (named by its output) on the first workspace. xfdesktop 4.18 makes only the
+    // primary monitor's at its start; the others get theirs when first set.
     ::testing::AssertionResult start(const QStringList &monitors)
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("xfdesktop"));
@@ -97,7 +98,8 @@ public:
             QThread::msleep(100);
         }
         return ::testing::AssertionFailure() << "xfdesktop made no backdrop for " << monitors.join(',').toStdString()
-                                             << ":\n" << query({QStringLiteral("-l")}).toStdString();
+                                             << ":\n" << query({QStringLiteral("-l")}).toStdString() << "\n"
+                                             << log().toStdString();
     }
 
     // Runs xfconf-query on the desktop channel; its output without the line end.
