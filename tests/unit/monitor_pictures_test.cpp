@@ -10,13 +10,25 @@
 namespace tolvan {
 namespace {
 
+std::vector<std::pair<MonitorLayout, QImage::Format>> layoutsInFormats()
+{
+    std::vector<std::pair<MonitorLayout, QImage::Format>> cases;
+    for (const MonitorLayout &layout : monitorLayouts()) {
+        for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_BGR888})
+            cases.emplace_back(layout, format);
+    }
+    return cases;
+}
+
 // Wherever the monitors stand, each one's area of the screen picture holds exactly its own
 // part of the canvas, and what no monitor covers holds the background.
 TEST(MonitorPicturesTest, TheScreenPictureShowsEachMonitorItsOwnPartWhereItStands)
 {
-    for (const MonitorLayout &layout : monitorLayouts()) {
+    // The program hands over its pixels blue-green-red.
+    for (const auto &[layout, format] : layoutsInFormats()) {
         SCOPED_TRACE(layout.name);
-        const QImage canvas = placeCanvas(canvasSize(layout.monitors));
+        SCOPED_TRACE(format);
+        const QImage canvas = placeCanvas(canvasSize(layout.monitors)).convertToFormat(format);
         const QImage screen = screenLayoutPicture(canvas, layout.monitors, QColor(1, 2, 3));
         const QRect bounds = screenBounds(layout.monitors);
         ASSERT_EQ(screen.size(), bounds.size());
@@ -65,7 +77,7 @@ TEST(MonitorPicturesTest, OnlyMonitorsSideBySideInCompositionOrderNeedNoPictureO
 
 TEST(MonitorPicturesTest, APartBeyondTheCanvasRepeatsItFromItsTopLeftCorner)
 {
-    const QImage canvas = placeCanvas(QSize(6, 4));
+    const QImage canvas = placeCanvas(QSize(6, 4)).convertToFormat(QImage::Format_BGR888);
     const struct {
         QRect part;
     } cases[] = {{QRect(0, 0, 6, 4)}, {QRect(2, 1, 3, 2)}, {QRect(4, 0, 5, 6)}, {QRect(6, 0, 3, 4)}, {QRect(13, 5, 2, 2)}};
