@@ -1,18 +1,22 @@
 #pragma once
 
 #include "integration/bmp_test_file.h"
+#include "unit/monitor_layouts.h"
 
 #include "platform/desktop/desktop_backend_factory.h"
 #include "platform/desktop/wallpaper_values.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 inline QByteArray fileBytes(const QString &path)
 {
@@ -46,6 +50,41 @@ protected:
             return ::testing::AssertionFailure() << "cannot write " << bitmap_;
         if (!backend_->apply(bitmap_, tolvan::computeWallpaperValues(bitmap_, placementCode, 0, 0)))
             return ::testing::AssertionFailure() << backend_->name() << " backend failed";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Writes a canvas composed for the monitors (each pixel telling its place, the change in
+    // its blue) and has the backend show it on them, tiled; the canvas, or a null one on failure.
+    QImage applyLayout(int change, const std::vector<tolvan::MonitorOutput> &monitors)
+    {
+        QImage canvas = tolvan::placeCanvas(tolvan::canvasSize(monitors));
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x)
+                canvas.setPixel(x, y, qRgb(x, y, change));
+        }
+        // The pixels as the program hands them over: blue-green-red, rows without padding.
+        const QImage bgr = canvas.convertToFormat(QImage::Format_BGR888);
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < bgr.height(); ++y)
+            pixels.insert(pixels.end(), bgr.constScanLine(y), bgr.constScanLine(y) + 3 * bgr.width());
+        if (!canvas.save(QString::fromStdString(bitmap_), "BMP"))
+            return {};
+        backend_->setMonitors(monitors);
+        if (!backend_->apply(bitmap_, tolvan::computeWallpaperValues(bitmap_, 0, 0, 0), pixels.data(), bgr.width(),
+                             bgr.height()))
+            return {};
+        return canvas;
+    }
+
+    // Whether the picture file holds exactly the monitor's part of the canvas.
+    static ::testing::AssertionResult holdsPart(const QString &path, const QImage &canvas, const QRect &part)
+    {
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB888);
+        if (picture.isNull())
+            return ::testing::AssertionFailure() << "no picture at " << path.toStdString();
+        if (picture != canvas.copy(part).convertToFormat(QImage::Format_RGB888))
+            return ::testing::AssertionFailure() << path.toStdString() << " is not the part at " << part.x() << ","
+                                                 << part.y() << " of size " << part.width() << "x" << part.height();
         return ::testing::AssertionSuccess();
     }
 

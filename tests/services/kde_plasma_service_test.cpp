@@ -7,14 +7,15 @@
 namespace tolvan {
 namespace {
 
-// The value of a d.writeConfig(key, value) line of a Plasma script, as written there.
-QString writtenConfig(const QString &script, const QString &key)
+// The value of a "var name = value;" line of a Plasma script, as written there.
+QString scriptValue(const QString &script, const QString &name)
 {
     const QRegularExpressionMatch written =
-        QRegularExpression(QStringLiteral("d\\.writeConfig\\(\"") + QRegularExpression::escape(key)
-                           + QStringLiteral("\", (\"[^\"\\\\]*\"|\\d+)\\);"))
+        QRegularExpression(QStringLiteral("^var ") + QRegularExpression::escape(name)
+                               + QStringLiteral(" = (\"[^\"\\\\]*\"|\\d+|null);$"),
+                           QRegularExpression::MultilineOption)
             .match(script);
-    return written.hasMatch() ? written.captured(1) : QStringLiteral("<no ") + key + ">";
+    return written.hasMatch() ? written.captured(1) : QStringLiteral("<no ") + name + ">";
 }
 
 // The backend's script call made against a stand-in Plasma shell on the test's private
@@ -61,8 +62,9 @@ TEST_F(KdePlasmaServiceTest, TheShellIsToldTheFreshCopyAndTheFillModeOfThePlacem
         ASSERT_TRUE(applyChange(change, c.code));
         const QString script = QString::fromUtf8(fileBytes(record_));
         EXPECT_TRUE(script.contains(QStringLiteral("d.wallpaperPlugin = \"org.kde.image\";"))) << script.toStdString();
-        EXPECT_EQ(writtenConfig(script, QStringLiteral("FillMode")), c.fillMode);
-        const QString image = writtenConfig(script, QStringLiteral("Image"));
+        EXPECT_EQ(scriptValue(script, QStringLiteral("mode")), c.fillMode);
+        // Not told the monitors: every desktop gets the whole wallpaper.
+        const QString image = scriptValue(script, QStringLiteral("every"));
         const QUrl uri(image.mid(1, image.size() - 2), QUrl::StrictMode);
         ASSERT_TRUE(uri.isLocalFile()) << script.toStdString();
         EXPECT_EQ(uri.toLocalFile(), freshCopy(change));
@@ -73,6 +75,33 @@ TEST_F(KdePlasmaServiceTest, NoShellOnTheBusIsAFailedApplication)
 {
     EXPECT_FALSE(applyChange(1, 0));
     EXPECT_FALSE(QFile::exists(record_));
+}
+
+// Wherever the monitors stand, the script gives each screen, by its geometry, a picture of
+// exactly its own part.
+TEST_F(KdePlasmaServiceTest, EachScreenGetsAPictureOfItsOwnPartWhereverItStands)
+{
+    startShell();
+    const QRegularExpression part(
+        QStringLiteral("\\{x: (-?\\d+), y: (-?\\d+), width: (\\d+), height: (\\d+), image: \"([^\"]+)\"\\}"));
+    int change = 0;
+    for (const MonitorLayout &layout : monitorLayouts()) {
+        SCOPED_TRACE(layout.name);
+        const QImage canvas = applyLayout(++change, layout.monitors);
+        ASSERT_FALSE(canvas.isNull());
+        const QString script = QString::fromUtf8(fileBytes(record_));
+        std::vector<std::pair<QRect, QString>> screens;
+        for (const QRegularExpressionMatch &match : part.globalMatch(script))
+            screens.emplace_back(QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                                       match.captured(4).toInt()),
+                                 QUrl(match.captured(5)).toLocalFile());
+        ASSERT_EQ(screens.size(), layout.monitors.size()) << script.toStdString();
+        const std::vector<QRect> parts = canvasParts(layout.monitors);
+        for (std::size_t i = 0; i < layout.monitors.size(); ++i) {
+            EXPECT_EQ(screens[i].first, QRect(layout.monitors[i].position, layout.monitors[i].size));
+            EXPECT_TRUE(holdsPart(screens[i].second, canvas, parts[i]));
+        }
+    }
 }
 
 } // namespace

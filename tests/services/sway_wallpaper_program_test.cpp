@@ -3,7 +3,7 @@
 // swaybg programs Tolvan starts; the next run takes over from them without a bare screen.
 #include "services/sway_session.h"
 
-#include "integration/staged_program.h"
+#include "services/desktop_program.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -19,23 +19,17 @@ namespace {
 const std::vector<SwaySession::Output> kOutputs = {{QStringLiteral("HEADLESS-1"), QSize(320, 200), 0},
                                                    {QStringLiteral("HEADLESS-2"), QSize(240, 160), 320}};
 
-// Picture `number` of the starter collection as the current one, shown again at start-up; no
-// changes by time, no update checks, no processor-load pause, no calendar.
-std::string configShowing(int number)
-{
-    const std::string index = std::to_string(number);
-    return "[settings]\r\nupdatever=0\r\nupdatewal=0\r\ncpuload=100\r\nplaatsing=3\r\nwisseling=4\r\n"
-           "imgnum=251214001000" + index + "\r\nimage=" + index + "\r\nvolgorde=2\r\n[kalender]\r\ntoon=0\r\n";
-}
-
 class SwayWallpaperProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (sanitizedBuild())
+            GTEST_SKIP() << "the real desktops are tested in the normal build";
         ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
         ASSERT_TRUE(session_.start());
         // The session user may not reach the build folder: the portal comes into the session.
         ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVAN_PORTAL_STAND_IN), portal_));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVAN_TEST_BUS_CONFIG), busConfig_));
     }
 
     void TearDown() override { stopProgram(); }
@@ -59,7 +53,8 @@ protected:
             "exec \"$2\"\n");
         const QStringList call = session_.asUser(
             {QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_SESSION_TYPE=wayland"),
-             QStringLiteral("XDG_CURRENT_DESKTOP=sway"), QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+             QStringLiteral("XDG_CURRENT_DESKTOP=sway"), QStringLiteral("dbus-run-session"),
+             QStringLiteral("--config-file=") + busConfig_, QStringLiteral("--"),
              QStringLiteral("sh"), QStringLiteral("-c"), script, portal_, session_.path(QStringLiteral("bound.txt")),
              QString::fromStdString(program_.file("Tolvan"))});
         tolvan_->start(call.first(), call.mid(1));
@@ -139,6 +134,7 @@ protected:
     SwaySession session_{kOutputs};
     std::unique_ptr<QProcess> tolvan_;
     QString portal_ = session_.path(QStringLiteral("portal"));
+    QString busConfig_ = session_.path(QStringLiteral("bus.conf"));
 };
 
 // Takes screenshots of every output without pause until told to stop, and keeps each one that

@@ -1,24 +1,11 @@
 #include "services/bus_service_process.h"
 #include "services/desktop_service_fixture.h"
+#include "services/xfce_desktop_session.h"
 
 #include <QRegularExpression>
 
 namespace tolvan {
 namespace {
-
-// The xfconfd that the session bus would start on demand, as its service file names it.
-QString xfconfDaemon()
-{
-    QFile service(QStringLiteral("/usr/share/dbus-1/services/org.xfce.Xfconf.service"));
-    if (!service.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "xfconfd is missing: install xfconf (scripts/install-deps)";
-        return {};
-    }
-    const QRegularExpressionMatch exec =
-        QRegularExpression(QStringLiteral("^Exec=(\\S+)"), QRegularExpression::MultilineOption)
-            .match(QString::fromUtf8(service.readAll()));
-    return exec.hasMatch() ? exec.captured(1) : QString();
-}
 
 // The real xfconfd on the test's private session bus, keeping its channels under a temporary
 // home; the backend's xfconf-query calls reach it there.
@@ -106,6 +93,58 @@ TEST_F(XfceDesktopServiceTest, AnEmptyChannelGetsTheFirstMonitorTiled)
     const QString backdrop = QStringLiteral("/backdrop/screen0/monitor0/workspace0/");
     EXPECT_EQ(property(backdrop + "last-image"), freshCopy(1));
     EXPECT_EQ(property(backdrop + "image-style"), "2");
+}
+
+// Wherever the monitors stand, each monitor's property, named by the monitor, names a picture of
+// exactly its own part; properties of monitors that are not connected are left as they were.
+TEST_F(XfceDesktopServiceTest, EachMonitorGetsAPictureOfItsOwnPartWhereverItStands)
+{
+    seedTwoMonitors();
+    int change = 0;
+    for (const MonitorLayout &layout : monitorLayouts()) {
+        SCOPED_TRACE(layout.name);
+        ++change;
+        const QImage canvas = applyLayout(change, layout.monitors);
+        ASSERT_FALSE(canvas.isNull());
+        const std::vector<QRect> parts = canvasParts(layout.monitors);
+        for (std::size_t i = 0; i < layout.monitors.size(); ++i) {
+            SCOPED_TRACE(layout.monitors[i].name.toStdString());
+            const QString backdrop = QStringLiteral("/backdrop/screen0/monitor%1/workspace0/").arg(layout.monitors[i].name);
+            EXPECT_EQ(property(backdrop + "image-style"), "2");
+            EXPECT_TRUE(holdsPart(property(backdrop + "last-image"), canvas, parts[i]));
+        }
+    }
+    EXPECT_EQ(property("/backdrop/screen0/monitorVirtual-2/workspace0/last-image"),
+              "/usr/share/backgrounds/xfce/xfce-shapes.svg");
+    // Only the pictures of the last two changes stay in the private folder.
+    const QStringList left = QDir(QString::fromStdString(programFolder_ + "wallpaper"))
+                                 .entryList({QStringLiteral("Tolvan-monitor-*")}, QDir::Files);
+    EXPECT_LE(left.size(), 6) << left.join(' ').toStdString();
+}
+
+// A workspace that has a backdrop gets the pictures too; with single-workspace-mode only the
+// workspace xfdesktop shows on all.
+TEST_F(XfceDesktopServiceTest, EveryWorkspaceOrTheSingleOneGetsThePictures)
+{
+    const std::vector<MonitorOutput> monitors = monitorLayouts()[2].monitors; // the primary right
+    ASSERT_EQ(query({"-p", "/backdrop/screen0/monitorA/workspace3/last-image", "-n", "-t", "string", "-s", "/x.png"}),
+              QString());
+    QImage canvas = applyLayout(1, monitors);
+    ASSERT_FALSE(canvas.isNull());
+    for (const char *workspace : {"workspace0", "workspace3"}) {
+        for (const char *monitor : {"monitorA", "monitorB"}) {
+            SCOPED_TRACE(std::string(monitor) + "/" + workspace);
+            EXPECT_TRUE(property(QStringLiteral("/backdrop/screen0/%1/%2/last-image").arg(monitor, workspace))
+                            .contains(QStringLiteral("Tolvan-monitor-1-")));
+        }
+    }
+    for (const QStringList &set : {QStringList{"/backdrop/single-workspace-mode", "bool", "true"},
+                                   QStringList{"/backdrop/single-workspace-number", "int", "3"}})
+        ASSERT_EQ(query({"-p", set[0], "-n", "-t", set[1], "-s", set[2]}), QString());
+    canvas = applyLayout(2, monitors);
+    ASSERT_FALSE(canvas.isNull());
+    EXPECT_TRUE(property("/backdrop/screen0/monitorA/workspace3/last-image").contains("Tolvan-monitor-2-1"));
+    EXPECT_TRUE(property("/backdrop/screen0/monitorA/workspace0/last-image").contains("Tolvan-monitor-1-1"));
 }
 
 } // namespace

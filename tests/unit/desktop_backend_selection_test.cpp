@@ -31,7 +31,8 @@ TEST(DesktopBackendSelectionTest, FamilyFromXdgCurrentDesktop)
         {"KDE", DesktopFamily::Kde},
         {"kde", DesktopFamily::Kde},
         {"", DesktopFamily::None},
-        {"LXQt", DesktopFamily::None},
+        {"LXQt", DesktopFamily::Lxqt},
+        {"LXDE", DesktopFamily::Lxde},
         {"i3", DesktopFamily::None},
         {"::", DesktopFamily::None},
         {"GNOMEX", DesktopFamily::None},
@@ -68,7 +69,8 @@ TEST(DesktopBackendSelectionTest, FactoryMakesTheFamilysBackend)
         {DesktopFamily::None, "none"},         {DesktopFamily::Gnome, "gnome"},
         {DesktopFamily::Cinnamon, "cinnamon"}, {DesktopFamily::Mate, "mate"},
         {DesktopFamily::Xfce, "xfce"},         {DesktopFamily::Kde, "kde"},
-        {DesktopFamily::Wlroots, "swaybg"},
+        {DesktopFamily::Wlroots, "swaybg"},   {DesktopFamily::Lxqt, "lxqt"},
+        {DesktopFamily::Lxde, "lxde"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "platform/desktop/gnome_family_backend.h"
 #include "platform/desktop/kde_plasma_backend.h"
+#include "platform/desktop/pcmanfm_backend.h"
 #include "platform/desktop/quoted_text.h"
 #include "platform/desktop/wallpaper_values.h"
 #include "platform/desktop/xfce_backend.h"
@@ -101,7 +102,7 @@ TEST(DesktopToolCommandsTest, XfceSetsEveryListedBackdrop)
                                "-n", "-t", "string", "-s", "/p/wallpaper/Tolvan-3.bmp"})},
     };
     EXPECT_EQ(commands, expected);
-    EXPECT_EQ(XfceBackend::listCommand(), (ToolCommand{"xfconf-query", args({"-c", "xfce4-desktop", "-l"})}));
+    EXPECT_EQ(XfceBackend::listCommand(), (ToolCommand{"xfconf-query", args({"-c", "xfce4-desktop", "-l", "-v"})}));
 }
 
 TEST(DesktopToolCommandsTest, XfceCreatesFirstBackdropWhenNoneListed)
@@ -116,23 +117,117 @@ TEST(DesktopToolCommandsTest, XfceCreatesFirstBackdropWhenNoneListed)
     EXPECT_EQ(commands, expected);
 }
 
-TEST(DesktopToolCommandsTest, KdeScriptWritesImageAndTileModeForEveryDesktop)
+TEST(DesktopToolCommandsTest, KdeScriptWithoutMonitorsWritesImageAndModeForEveryDesktop)
 {
     const std::string script =
-        KdePlasmaBackend::script("/p/\"x\"/Tolvan-2.bmp", computeWallpaperValues("x", 0, 0, 0));
+        KdePlasmaBackend::script({}, "/p/\"x\"/Tolvan-2.bmp", computeWallpaperValues("x", 0, 0, 0));
     EXPECT_NE(script.find("desktops()"), std::string::npos);
-    EXPECT_NE(script.find("d.wallpaperPlugin = \"org.kde.image\";"), std::string::npos);
-    EXPECT_NE(script.find("d.writeConfig(\"FillMode\", 3);"), std::string::npos);
-    EXPECT_NE(script.find("d.writeConfig(\"Image\", \"file:///p/%22x%22/Tolvan-2.bmp\");"), std::string::npos);
+    EXPECT_NE(script.find("var parts = [];"), std::string::npos);
+    EXPECT_NE(script.find("var every = \"file:///p/%22x%22/Tolvan-2.bmp\";"), std::string::npos);
+    EXPECT_NE(script.find("var mode = 3;"), std::string::npos);
+    EXPECT_NE(script.find("d.writeConfig(\"Image\", image);"), std::string::npos);
 
-    const std::string centred = KdePlasmaBackend::script("/p/T.bmp", computeWallpaperValues("x", 1, 0, 0));
-    EXPECT_NE(centred.find("d.writeConfig(\"FillMode\", 6);"), std::string::npos);
+    const std::string centred = KdePlasmaBackend::script({}, "/p/T.bmp", computeWallpaperValues("x", 1, 0, 0));
+    EXPECT_NE(centred.find("var mode = 6;"), std::string::npos);
 
     const ToolCommand command = KdePlasmaBackend::command("print(1)");
     EXPECT_EQ(command.program, "dbus-send");
     EXPECT_EQ(command.arguments,
               args({"--session", "--print-reply", "--dest=org.kde.plasmashell", "/PlasmaShell",
                     "org.kde.PlasmaShell.evaluateScript", "string:print(1)"}));
+}
+
+// Each screen is matched by its geometry, what already has the needed value is left alone,
+// and a script that finds no screen where the monitors stand fails instead of doing nothing.
+TEST(DesktopToolCommandsTest, KdeScriptGivesEachScreenItsOwnPicture)
+{
+    const std::string script = KdePlasmaBackend::script(
+        {{QRect(1280, 0, 1280, 1024), "/p/w/Tolvan-monitor-4-1.bmp"}, {QRect(-1024, -20, 1024, 768), "/p/w/it's.bmp"}},
+        {}, computeWallpaperValues("x", 0, 0, 0));
+    for (const char *expected : {
+             "{x: 1280, y: 0, width: 1280, height: 1024, image: \"file:///p/w/Tolvan-monitor-4-1.bmp\"},",
+             "{x: -1024, y: -20, width: 1024, height: 768, image: \"file:///p/w/it's.bmp\"},",
+             "var every = null;",
+             "var g = screenGeometry(d.screen);",
+             "if (p.x == g.x && p.y == g.y && p.width == g.width && p.height == g.height)",
+             "if (d.wallpaperPlugin != \"org.kde.image\")",
+             "if (d.readConfig(\"FillMode\") != mode)",
+             "throw new Error(",
+         }) {
+        EXPECT_NE(script.find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST(DesktopToolCommandsTest, GnomeSpansAPictureOverSeveralMonitors)
+{
+    const WallpaperValues tiled = computeWallpaperValues("x", 0, 0, 0);
+    const struct {
+        GnomeFlavour flavour;
+        std::size_t monitors;
+        const char *options;
+    } cases[] = {{GnomeFlavour::Gnome, 1, "'wallpaper'"}, {GnomeFlavour::Gnome, 2, "'spanned'"},
+                 {GnomeFlavour::Cinnamon, 3, "'spanned'"}, {GnomeFlavour::Mate, 2, "'spanned'"},
+                 {GnomeFlavour::Mate, 0, "'wallpaper'"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.monitors);
+        const auto commands = GnomeFamilyBackend::commands(c.flavour, "/p/S.bmp", tiled, c.monitors);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands[0].arguments.at(2), "picture-options");
+        EXPECT_EQ(commands[0].arguments.at(3), c.options);
+    }
+}
+
+ToolCommand xfconfSet(const char *property, const char *type, const char *value)
+{
+    return {"xfconf-query", args({"-c", "xfce4-desktop", "-p", property, "-n", "-t", type, "-s", value})};
+}
+
+// Every monitor gets its own picture under its connector's name, on every workspace that has
+// a backdrop; a connected monitor without properties gets them; a monitor no longer connected
+// is left as it is; with single-workspace-mode only that workspace is set.
+TEST(DesktopToolCommandsTest, XfceGivesEachMonitorItsPictureOnEveryWorkspace)
+{
+    const std::vector<MonitorPicture> pictures = {{"DUMMY0", "/p/w/Tolvan-monitor-2-1.bmp"},
+                                                  {"DUMMY1", "/p/w/Tolvan-monitor-2-2.bmp"}};
+    const WallpaperValues tiled = computeWallpaperValues("x", 0, 0, 0);
+    const QByteArray listed = "/backdrop/screen0/monitorDUMMY0/workspace0/last-image   /usr/share/a.svg\n"
+                              "/backdrop/screen0/monitorDUMMY0/workspace2/last-image   /usr/share/a.svg\n"
+                              "/backdrop/screen0/monitorHDMI-9/workspace1/image-style  5\n"
+                              "/backdrop/single-workspace-mode                         false\n"
+                              "/desktop-icons/style                                    2\n";
+    const std::vector<ToolCommand> expected = {
+        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace0/image-style", "int", "2"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace0/last-image", "string", "/p/w/Tolvan-monitor-2-1.bmp"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace1/image-style", "int", "2"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace1/last-image", "string", "/p/w/Tolvan-monitor-2-1.bmp"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace2/image-style", "int", "2"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace2/last-image", "string", "/p/w/Tolvan-monitor-2-1.bmp"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace0/image-style", "int", "2"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace0/last-image", "string", "/p/w/Tolvan-monitor-2-2.bmp"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace1/image-style", "int", "2"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace1/last-image", "string", "/p/w/Tolvan-monitor-2-2.bmp"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace2/image-style", "int", "2"),
+        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace2/last-image", "string", "/p/w/Tolvan-monitor-2-2.bmp"),
+    };
+    EXPECT_EQ(XfceBackend::commands(listed, pictures, tiled), expected);
+
+    const QByteArray single = listed + "/backdrop/single-workspace-number   2\n"
+                                       "/backdrop/single-workspace-mode     true\n";
+    const std::vector<ToolCommand> expectedSingle = {expected[4], expected[5], expected[10], expected[11]};
+    EXPECT_EQ(XfceBackend::commands(single, pictures, tiled), expectedSingle);
+
+    const std::vector<ToolCommand> empty = {expected[0], expected[1], expected[6], expected[7]};
+    EXPECT_EQ(XfceBackend::commands("", pictures, tiled), empty);
+}
+
+TEST(DesktopToolCommandsTest, PcmanfmShowsThePictureOneToOne)
+{
+    EXPECT_EQ(PcmanfmBackend::command(PcmanfmFlavour::Lxqt, "/p/w/T 1.bmp", 2),
+              (ToolCommand{"pcmanfm-qt", args({"--set-wallpaper=/p/w/T 1.bmp", "--wallpaper-mode=tile"})}));
+    EXPECT_EQ(PcmanfmBackend::command(PcmanfmFlavour::Lxde, "/p/w/T.bmp", 1),
+              (ToolCommand{"pcmanfm", args({"--set-wallpaper=/p/w/T.bmp", "--wallpaper-mode=tile"})}));
+    EXPECT_EQ(PcmanfmBackend::command(PcmanfmFlavour::Lxde, "/p/w/T.bmp", 2),
+              (ToolCommand{"pcmanfm", args({"--set-wallpaper=/p/w/T.bmp", "--wallpaper-mode=screen"})}));
 }
 
 } // namespace

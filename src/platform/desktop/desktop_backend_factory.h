@@ -11,10 +11,12 @@
 
 namespace tolvan {
 
-// The backend for a desktop's own wallpaper setting; DummyBackend for None.
+// The backend for a desktop's own wallpaper setting. For None: DummyBackend on X11, where the
+// root window shows the wallpaper; in a Wayland session one that tells the user once that the
+// desktop cannot be reached.
 // freshFolder: private folder (trailing '/') for the fresh copies those desktops need.
-// notice: tells the user once what is missing to show the wallpaper at all (empty: the
-// error output).
+// notice: tells the user, once for each problem, why the desktop does not show the wallpaper
+// and what to install or do (empty: the error output). May be called on the change's thread.
 std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family,
                                                             const std::string &freshFolder,
                                                             int timeoutMs = 5000,

@@ -9,7 +9,7 @@
 namespace tolvan {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, DesktopFamily>, 20> kNames{{
+constexpr std::array<std::pair<std::string_view, DesktopFamily>, 22> kNames{{
     {"gnome", DesktopFamily::Gnome},
     {"gnome-classic", DesktopFamily::Gnome},
     {"gnome-flashback", DesktopFamily::Gnome},
@@ -24,6 +24,8 @@ constexpr std::array<std::pair<std::string_view, DesktopFamily>, 20> kNames{{
     {"xfce", DesktopFamily::Xfce},
     {"kde", DesktopFamily::Kde},
     {"plasma", DesktopFamily::Kde},
+    {"lxqt", DesktopFamily::Lxqt},
+    {"lxde", DesktopFamily::Lxde},
     {"sway", DesktopFamily::Wlroots},
     {"hyprland", DesktopFamily::Wlroots},
     {"river", DesktopFamily::Wlroots},

@@ -12,6 +12,8 @@ enum class DesktopFamily {
     Mate,
     Xfce,
     Kde,
+    Lxqt,     // pcmanfm-qt draws the background
+    Lxde,     // pcmanfm draws the background
     Wlroots,  // sway, Hyprland, river, Wayfire, labwc: no background of their own, swaybg draws it
 };
 

@@ -1,18 +1,23 @@
 #include "platform/desktop/gnome_family_backend.h"
 
 #include "platform/desktop/desktop_placement.h"
+#include "platform/desktop/desktop_problem_text.h"
+#include "platform/desktop/monitor_pictures.h"
 #include "platform/desktop/quoted_text.h"
 
+#include <QImageReader>
 #include <QUrl>
 
 namespace tolvan {
 namespace {
 
-const char *pictureOptions(DesktopPlacement placement)
+// A tiled wallpaper is made for the monitors as they are: on one monitor it is shown from its
+// top-left corner, over several it is laid out like the screen and spanned across it.
+const char *pictureOptions(DesktopPlacement placement, std::size_t monitorCount)
 {
     switch (placement) {
     case DesktopPlacement::Tiled:
-        return "wallpaper";
+        return monitorCount > 1 ? "spanned" : "wallpaper";
     case DesktopPlacement::Centred:
         return "centered";
     case DesktopPlacement::Stretched:
@@ -41,10 +46,13 @@ std::string fileUri(const std::string &path)
 
 } // namespace
 
-GnomeFamilyBackend::GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFolder, int timeoutMs)
+GnomeFamilyBackend::GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFolder, int timeoutMs,
+                                       OnceNotice::Notice notice)
     : flavour_(flavour)
-    , fresh_(std::move(freshFolder))
+    , fresh_(freshFolder)
+    , screenFiles_(freshFolder, QStringLiteral("screen"))
     , timeoutMs_(timeoutMs)
+    , notice_(std::move(notice))
 {
 }
 
@@ -61,14 +69,27 @@ std::string GnomeFamilyBackend::name() const
     return "gnome";
 }
 
-std::vector<ToolCommand> GnomeFamilyBackend::commands(GnomeFlavour flavour, const std::string &freshPath,
-                                                      const WallpaperValues &values)
+QString GnomeFamilyBackend::desktopName() const
 {
-    const std::string options = pictureOptions(desktopPlacement(values));
+    switch (flavour_) {
+    case GnomeFlavour::Gnome:
+        return QStringLiteral("GNOME");
+    case GnomeFlavour::Cinnamon:
+        return QStringLiteral("Cinnamon");
+    case GnomeFlavour::Mate:
+        return QStringLiteral("MATE");
+    }
+    return QStringLiteral("GNOME");
+}
+
+std::vector<ToolCommand> GnomeFamilyBackend::commands(GnomeFlavour flavour, const std::string &picturePath,
+                                                      const WallpaperValues &values, std::size_t monitorCount)
+{
+    const std::string options = pictureOptions(desktopPlacement(values), monitorCount);
     switch (flavour) {
     case GnomeFlavour::Gnome: {
         const char *schema = "org.gnome.desktop.background";
-        const std::string uri = fileUri(freshPath);
+        const std::string uri = fileUri(picturePath);
         return {gsettingsSet(schema, "picture-options", options),
                 gsettingsSet(schema, "picture-uri", uri),
                 gsettingsSet(schema, "picture-uri-dark", uri)};
@@ -76,12 +97,12 @@ std::vector<ToolCommand> GnomeFamilyBackend::commands(GnomeFlavour flavour, cons
     case GnomeFlavour::Cinnamon: {
         const char *schema = "org.cinnamon.desktop.background";
         return {gsettingsSet(schema, "picture-options", options),
-                gsettingsSet(schema, "picture-uri", fileUri(freshPath))};
+                gsettingsSet(schema, "picture-uri", fileUri(picturePath))};
     }
     case GnomeFlavour::Mate: {
         const char *schema = "org.mate.background";
         return {gsettingsSet(schema, "picture-options", options),
-                gsettingsSet(schema, "picture-filename", freshPath)};
+                gsettingsSet(schema, "picture-filename", picturePath)};
     }
     }
     return {};
@@ -89,15 +110,39 @@ std::vector<ToolCommand> GnomeFamilyBackend::commands(GnomeFlavour flavour, cons
 
 bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperValues &values)
 {
-    const std::optional<std::string> freshPath = fresh_.publish(bitmapPath);
-    if (!freshPath)
+    return show(bitmapPath, values, QImage());
+}
+
+bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr,
+                               int width, int height)
+{
+    return show(bitmapPath, values, QImage(bgr, width, height, width * 3, QImage::Format_BGR888));
+}
+
+bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
+{
+    const QString file = QString::fromStdString(bitmapPath);
+    const QSize canvasSize = canvas.isNull() ? QImageReader(file, "BMP").size() : canvas.size();
+    std::optional<std::string> picture;
+    if (monitors_.size() < 2 || canvasIsScreenLayout(canvasSize, monitors_)) {
+        picture = fresh_.publish(bitmapPath);
+    } else {
+        if (canvas.isNull())
+            canvas = QImage(file, "BMP");
+        if (const auto written = screenFiles_.write({screenLayoutPicture(canvas, monitors_)}))
+            picture = written->front();
+    }
+    if (!picture)
         return false;
-    for (const ToolCommand &command : commands(flavour_, *freshPath, values)) {
+    for (const ToolCommand &command : commands(flavour_, *picture, values, monitors_.size())) {
         // picture-uri-dark is missing before GNOME 42; every other key must be set. A failure
         // stops the rest so a hanging settings service costs one timeout only.
         const bool optional = command.arguments.value(2) == QLatin1String("picture-uri-dark");
-        if (!runTool(command, timeoutMs_).succeeded && !optional)
+        const ToolResult result = runTool(command, timeoutMs_);
+        if (!result.succeeded && !optional) {
+            notice_.tell(toolProblemText(desktopName(), command, result, QStringLiteral("libglib2.0-bin")));
             return false;
+        }
     }
     return true;
 }

@@ -2,7 +2,11 @@
 
 #include "platform/desktop/desktop_wallpaper_backend.h"
 #include "platform/desktop/fresh_wallpaper_file.h"
+#include "platform/desktop/monitor_part_files.h"
+#include "platform/desktop/once_notice.h"
 #include "platform/desktop/tool_runner.h"
+
+#include <QImage>
 
 #include <string>
 #include <vector>
@@ -16,26 +20,44 @@ enum class GnomeFlavour {
     Mate,     // org.mate.background
 };
 
-// Sets the GSettings background keys of a GNOME-family desktop with `gsettings`, pointing them
-// at a fresh copy of the bitmap so the desktop reloads it.
+// Sets the GSettings background keys of a GNOME-family desktop with `gsettings`. These desktops
+// show one picture for all monitors; with more than one monitor it is laid out like the real
+// screen and spanned over it, so each monitor shows its own part pixel for pixel. When the
+// wallpaper already is laid out like the screen, a fresh name for it is enough; otherwise the
+// laid-out picture is written beside it. Either has a name of its own at every change, so the
+// desktop reloads it.
 class GnomeFamilyBackend : public DesktopWallpaperBackend {
 public:
-    // freshFolder: private folder for the fresh copies, with a trailing '/'.
-    GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFolder, int timeoutMs = 5000);
+    // freshFolder: private folder for the fresh files, with a trailing '/'.
+    // notice: told once what keeps the desktop from showing the wallpaper.
+    GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFolder, int timeoutMs = 5000,
+                       OnceNotice::Notice notice = {});
 
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
+    bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
+               int height) override;
+    void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
     std::string name() const override;
 
     GnomeFlavour flavour() const { return flavour_; }
+    // The desktop's name as the user knows it.
+    QString desktopName() const;
 
-    // The gsettings calls that show the file at freshPath, in running order.
-    static std::vector<ToolCommand> commands(GnomeFlavour flavour, const std::string &freshPath,
-                                             const WallpaperValues &values);
+    // The gsettings calls that show the file at picturePath on `monitorCount` monitors, in
+    // running order.
+    static std::vector<ToolCommand> commands(GnomeFlavour flavour, const std::string &picturePath,
+                                             const WallpaperValues &values, std::size_t monitorCount = 1);
 
 private:
+    // canvas: the wallpaper's pixels, or null to read them from the file when needed.
+    bool show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas);
+
     GnomeFlavour flavour_;
     FreshWallpaperFile fresh_;
+    MonitorPartFiles screenFiles_;
     int timeoutMs_;
+    OnceNotice notice_;
+    std::vector<MonitorOutput> monitors_;
 };
 
 } // namespace tolvan

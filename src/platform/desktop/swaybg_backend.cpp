@@ -1,9 +1,10 @@
 #include "platform/desktop/swaybg_backend.h"
 
+#include "platform/desktop/monitor_pictures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -101,17 +102,9 @@ std::vector<MonitorOutput> SwaybgBackend::applicationThreadOutputs()
 
 QImage SwaybgBackend::outputPart(const QImage &canvas, int offsetX, QSize size)
 {
-    QImage part(size, QImage::Format_RGB888);
     if (canvas.isNull() || size.isEmpty())
-        return part;
-    QPainter painter(&part);
-    const int width = canvas.width();
-    const int height = canvas.height();
-    for (int y = 0; y < size.height(); y += height) {
-        for (int x = -(offsetX % width); x < size.width(); x += width)
-            painter.drawImage(x, y, canvas);
-    }
-    return part;
+        return QImage(size, QImage::Format_RGB888);
+    return monitorPart(canvas, QRect(QPoint(offsetX, 0), size)).convertToFormat(QImage::Format_RGB888);
 }
 
 ToolCommand SwaybgBackend::command(const QString &output, const QString &picturePath)
@@ -160,20 +153,19 @@ bool SwaybgBackend::show(const QImage &canvas)
     ++serial_;
     std::vector<qint64> started;
     bool allShown = true;
-    int offsetX = 0;
+    const std::vector<QRect> parts = canvasParts(outputs);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const MonitorOutput &output = outputs[i];
         const QString path = folder + QStringLiteral("output-%1-%2.png").arg(serial_).arg(i + 1);
         const ToolCommand call = command(output.name, path);
         qint64 process = 0;
-        if (savePng(outputPart(canvas, offsetX, output.size), path)
+        if (savePng(monitorPart(canvas, parts[i]), path)
             && QProcess::startDetached(program, call.arguments, QString(), &process)) {
             started.push_back(process);
             previousParts.removeAll(path);
         } else {
             allShown = false;
         }
-        offsetX += output.size.width();
     }
 
     // An output whose new swaybg did not start keeps showing the previous picture.

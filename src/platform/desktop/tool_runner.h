@@ -16,7 +16,10 @@ struct ToolCommand {
 
 struct ToolResult {
     bool succeeded = false; // started, finished in time and exited with 0
+    bool started = false;   // the program was found and started
+    bool timedOut = false;  // it was still running at the timeout and was killed
     QByteArray output;      // standard output
+    QByteArray errorOutput; // standard error
 };
 
 // Runs the command and waits at most timeoutMs for it; a program still running then is killed.

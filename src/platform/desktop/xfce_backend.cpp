@@ -1,8 +1,14 @@
 #include "platform/desktop/xfce_backend.h"
 
 #include "platform/desktop/desktop_placement.h"
+#include "platform/desktop/desktop_problem_text.h"
+#include "platform/desktop/monitor_pictures.h"
 
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QString>
+
+#include <set>
 
 namespace tolvan {
 namespace {
@@ -39,28 +45,87 @@ ToolCommand setProperty(const QString &property, const QString &type, const QStr
              QStringLiteral("-t"), type, QStringLiteral("-s"), value}};
 }
 
+void showOn(std::vector<ToolCommand> &calls, const QString &backdrop, const QString &style, const QString &path)
+{
+    calls.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style));
+    calls.push_back(setProperty(backdrop + kImageKey, QStringLiteral("string"), path));
+}
+
+// The listed properties by name, with their values ("-lv" puts them after the name).
+std::vector<std::pair<QString, QString>> listedProperties(const QByteArray &listOutput)
+{
+    std::vector<std::pair<QString, QString>> properties;
+    for (const QByteArray &line : listOutput.split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (!text.startsWith(QLatin1Char('/')))
+            continue;
+        const qsizetype gap = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        if (gap < 0)
+            properties.emplace_back(text, QString());
+        else
+            properties.emplace_back(text.left(gap), text.mid(gap).trimmed());
+    }
+    return properties;
+}
+
+// The workspaces a monitor's picture goes to.
+std::set<int> workspaces(const std::vector<std::pair<QString, QString>> &properties)
+{
+    bool single = false;
+    int singleNumber = 0;
+    std::set<int> found{0};
+    const QRegularExpression workspace(QStringLiteral("^/backdrop/screen\\d+/monitor[^/]*/workspace(\\d{1,4})/"));
+    for (const auto &[name, value] : properties) {
+        if (name == QLatin1String("/backdrop/single-workspace-mode"))
+            single = value == QLatin1String("true");
+        else if (name == QLatin1String("/backdrop/single-workspace-number"))
+            singleNumber = std::max(0, value.toInt());
+        else if (const QRegularExpressionMatch match = workspace.match(name); match.hasMatch())
+            found.insert(match.captured(1).toInt());
+    }
+    if (single)
+        return {singleNumber};
+    return found;
+}
+
 } // namespace
 
-XfceBackend::XfceBackend(std::string freshFolder, int timeoutMs)
-    : fresh_(std::move(freshFolder))
+XfceBackend::XfceBackend(std::string freshFolder, int timeoutMs, OnceNotice::Notice notice)
+    : fresh_(freshFolder)
+    , partFiles_(freshFolder, QStringLiteral("monitor"))
     , timeoutMs_(timeoutMs)
+    , notice_(std::move(notice))
 {
 }
 
 ToolCommand XfceBackend::listCommand()
 {
-    return {QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kChannel, QStringLiteral("-l")}};
+    return {QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kChannel, QStringLiteral("-l"), QStringLiteral("-v")}};
 }
 
-std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, const std::string &freshPath,
+std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, const std::vector<MonitorPicture> &pictures,
                                                const WallpaperValues &values)
 {
-    const QString path = QString::fromStdString(freshPath);
+    const QString style = QString::number(imageStyle(desktopPlacement(values)));
+    std::vector<ToolCommand> result;
+    const std::set<int> shown = workspaces(listedProperties(listOutput));
+    for (const MonitorPicture &picture : pictures) {
+        for (const int workspace : shown) {
+            showOn(result, QStringLiteral("/backdrop/screen0/monitor%1/workspace%2").arg(picture.monitor).arg(workspace),
+                   style, QString::fromStdString(picture.path));
+        }
+    }
+    return result;
+}
+
+std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, const std::string &picturePath,
+                                               const WallpaperValues &values)
+{
+    const QString path = QString::fromStdString(picturePath);
     const QString style = QString::number(imageStyle(desktopPlacement(values)));
 
     QStringList backdrops;
-    for (const QByteArray &line : listOutput.split('\n')) {
-        const QString property = QString::fromUtf8(line.trimmed());
+    for (const auto &[property, value] : listedProperties(listOutput)) {
         if (property.startsWith(QLatin1String("/backdrop/")) && property.endsWith(kImageKey))
             backdrops << property.chopped(kImageKey.size());
     }
@@ -68,23 +133,74 @@ std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, con
     std::vector<ToolCommand> result;
     if (backdrops.isEmpty())
         backdrops << QStringLiteral("/backdrop/screen0/monitor0/workspace0");
-    for (const QString &backdrop : backdrops) {
-        result.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style));
-        result.push_back(setProperty(backdrop + kImageKey, QStringLiteral("string"), path));
-    }
+    for (const QString &backdrop : backdrops)
+        showOn(result, backdrop, style, path);
     return result;
 }
 
 bool XfceBackend::apply(const std::string &bitmapPath, const WallpaperValues &values)
 {
-    const ToolResult listed = runTool(listCommand(), timeoutMs_);
-    if (!listed.succeeded)
+    return show(bitmapPath, values, QImage());
+}
+
+bool XfceBackend::apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr,
+                        int width, int height)
+{
+    return show(bitmapPath, values, QImage(bgr, width, height, width * 3, QImage::Format_BGR888));
+}
+
+std::optional<std::vector<MonitorPicture>> XfceBackend::monitorPictures(const std::string &bitmapPath, QImage canvas)
+{
+    const QString file = QString::fromStdString(bitmapPath);
+    const QSize canvasSize = canvas.isNull() ? QImageReader(file, "BMP").size() : canvas.size();
+    if (monitors_.size() == 1 && canvasSize == monitors_.front().size) {
+        const std::optional<std::string> fresh = fresh_.publish(bitmapPath);
+        if (!fresh)
+            return std::nullopt;
+        return std::vector<MonitorPicture>{{monitors_.front().name, *fresh}};
+    }
+    if (canvas.isNull())
+        canvas = QImage(file, "BMP");
+    std::vector<QImage> parts;
+    for (const QRect &part : canvasParts(monitors_))
+        parts.push_back(monitorPart(canvas, part));
+    const auto written = partFiles_.write(parts);
+    if (!written)
+        return std::nullopt;
+    std::vector<MonitorPicture> pictures;
+    for (std::size_t i = 0; i < monitors_.size(); ++i)
+        pictures.push_back({monitors_[i].name, (*written)[i]});
+    return pictures;
+}
+
+std::optional<ToolResult> XfceBackend::run(const ToolCommand &command)
+{
+    ToolResult result = runTool(command, timeoutMs_);
+    if (result.succeeded)
+        return result;
+    notice_.tell(toolProblemText(QStringLiteral("XFCE"), command, result, QStringLiteral("xfconf")));
+    return std::nullopt;
+}
+
+bool XfceBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
+{
+    const std::optional<ToolResult> listed = run(listCommand());
+    if (!listed)
         return false;
-    const std::optional<std::string> freshPath = fresh_.publish(bitmapPath);
-    if (!freshPath)
-        return false;
-    for (const ToolCommand &command : commands(listed.output, *freshPath, values)) {
-        if (!runTool(command, timeoutMs_).succeeded)
+    std::vector<ToolCommand> calls;
+    if (monitors_.empty()) {
+        const std::optional<std::string> fresh = fresh_.publish(bitmapPath);
+        if (!fresh)
+            return false;
+        calls = commands(listed->output, *fresh, values);
+    } else {
+        const auto pictures = monitorPictures(bitmapPath, std::move(canvas));
+        if (!pictures)
+            return false;
+        calls = commands(listed->output, *pictures, values);
+    }
+    for (const ToolCommand &command : calls) {
+        if (!run(command))
             return false;
     }
     return true;

@@ -1,0 +1,99 @@
+#include "platform/desktop/desktop_backend_factory.h"
+#include "platform/desktop/desktop_problem_text.h"
+#include "platform/desktop/once_notice.h"
+#include "platform/desktop/unknown_desktop_backend.h"
+#include "platform/desktop/wallpaper_values.h"
+#include "unit/monitor_layouts.h"
+#include "unit/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvan {
+namespace {
+
+TEST(DesktopProblemNoticeTest, AToolsFailureIsToldAsWhatToDo)
+{
+    const struct {
+        ToolCommand command;
+        int timeoutMs;
+        const char *says;
+    } cases[] = {
+        {{"/nonexistent/xfconf-query", {"-l"}}, 5000,
+         "Tolvan kan de achtergrond van XFCE niet instellen: het programma /nonexistent/xfconf-query ontbreekt. "
+         "Installeer het pakket \"xfconf\" (bijvoorbeeld met: sudo apt install xfconf)"},
+        {{"sh", {"-c", "echo 'GDBus.Error: no such schema' >&2; echo second line >&2; exit 1"}}, 5000,
+         "Tolvan kan de achtergrond van XFCE niet instellen: sh weigerde (GDBus.Error: no such schema). Draait XFCE "
+         "wel in deze sessie, en is het bereikbaar over D-Bus?"},
+        {{"sleep", {"5"}}, 100, "Tolvan kan de achtergrond van XFCE niet instellen: sleep gaf geen antwoord."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command.program.toStdString());
+        const ToolResult result = runTool(c.command, c.timeoutMs);
+        ASSERT_FALSE(result.succeeded);
+        const QString text = toolProblemText(QStringLiteral("XFCE"), c.command, result, QStringLiteral("xfconf"));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.says))) << text.toStdString();
+    }
+}
+
+TEST(DesktopProblemNoticeTest, EachProblemIsToldOnce)
+{
+    std::vector<QString> told;
+    OnceNotice notice([&](const QString &text) { told.push_back(text); });
+    for (const char *text : {"a", "b", "a", "b", "c"})
+        notice.tell(QString::fromLatin1(text));
+    EXPECT_EQ(told, (std::vector<QString>{"a", "b", "c"}));
+}
+
+// With the desktop's tool missing, the change fails and the user is told once which desktop
+// and which package, however many changes follow.
+TEST(DesktopProblemNoticeTest, AMissingDesktopToolIsToldOnceForEveryDesktop)
+{
+    TempFolder folder;
+    const std::string bitmap = folder.file("Tolvan.bmp");
+    const std::vector<MonitorOutput> monitors = monitorLayouts()[2].monitors;
+    ASSERT_TRUE(placeCanvas(canvasSize(monitors)).save(QString::fromStdString(bitmap), "BMP"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(folder.file("no-programs")));
+    const struct {
+        DesktopFamily family;
+        const char *desktop;
+        const char *package;
+    } cases[] = {{DesktopFamily::Gnome, "GNOME", "libglib2.0-bin"}, {DesktopFamily::Mate, "MATE", "libglib2.0-bin"},
+                 {DesktopFamily::Xfce, "XFCE", "xfconf"},         {DesktopFamily::Kde, "KDE Plasma", "dbus-bin"},
+                 {DesktopFamily::Lxqt, "LXQt", "pcmanfm-qt"},     {DesktopFamily::Lxde, "LXDE", "pcmanfm"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desktop);
+        std::vector<QString> told;
+        const auto backend = makeDesktopBackend(c.family, folder.file("wallpaper/"), 5000,
+                                                [&](const QString &text) { told.push_back(text); });
+        backend->setMonitors(monitors);
+        for (int change = 0; change < 3; ++change)
+            EXPECT_FALSE(backend->apply(bitmap, computeWallpaperValues(bitmap, 0, 0, 0)));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van %1 niet instellen: het programma ")
+                                           .arg(QString::fromLatin1(c.desktop))))
+            << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("sudo apt install %1);").arg(QString::fromLatin1(c.package))))
+            << told[0].toStdString();
+    }
+    qputenv("PATH", path);
+}
+
+TEST(DesktopProblemNoticeTest, AnUnknownDesktopIsToldOnlyWhereNoRootWindowShowsTheWallpaper)
+{
+    std::vector<QString> told;
+    UnknownDesktopBackend x11(QStringLiteral("i3"), false, [&](const QString &text) { told.push_back(text); });
+    EXPECT_TRUE(x11.apply("/p/Tolvan.bmp", computeWallpaperValues("x", 0, 0, 0)));
+    EXPECT_TRUE(told.empty());
+
+    UnknownDesktopBackend wayland(QStringLiteral("niri"), true, [&](const QString &text) { told.push_back(text); });
+    EXPECT_FALSE(wayland.apply("/p/Tolvan.bmp", computeWallpaperValues("x", 0, 0, 0)));
+    EXPECT_FALSE(wayland.apply("/p/Tolvan.bmp", computeWallpaperValues("x", 0, 0, 0)));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van de bureaubladomgeving \"niri\" niet "
+                                                  "instellen")));
+    EXPECT_TRUE(told[0].contains(QStringLiteral("/p/Tolvan.bmp")));
+}
+
+} // namespace
+} // namespace tolvan
