@@ -20,7 +20,10 @@ apt_get() {
 users=()
 installed=0
 finish_package_test() {
-  local pid user
+  local status=$? pid user log
+  if [ $status -ne 0 ]; then
+    for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 20 "$log"; } >&2; done
+  fi
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   for user in "${users[@]}"; do
     for pid in $(pgrep -u "$user" || true); do kill -9 "$pid" 2>/dev/null || true; done
@@ -74,10 +77,13 @@ make_user() {
   display[$1]=":$(cat "$display_file")"
 }
 user_of() { echo "tvdeb$1$$"; }
-as_user() { # as_user NAME COMMAND...: in that user's session, without anything of ours
+# as_user NAME COMMAND...: in that user's session, without anything of ours and without a
+# network (a first start may check the maker's site online); the X server is reached through
+# its socket file.
+as_user() {
   local name=$1
   shift
-  runuser -u "$(user_of "$name")" -- env -i HOME="${home[$name]}" PATH=/usr/bin:/bin USER="$(user_of "$name")" \
+  unshare --net -- runuser -u "$(user_of "$name")" -- env -i HOME="${home[$name]}" PATH=/usr/bin:/bin USER="$(user_of "$name")" \
     DISPLAY="${display[$name]}" XDG_RUNTIME_DIR="${home[$name]}/run" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$@"
 }
 folder_of() { echo "${home[$1]}/.local/share/tolvan"; }
@@ -89,7 +95,7 @@ start_tolvan() {
   folder=$(folder_of "$name")
   as_user "$name" tolvan >>"$work/tolvan-$name.log" 2>&1 &
   started+=($!)
-  wait_for "the Tolvan of $(user_of "$name")" test -n "$(pids_of "$folder/Tolvan")"
+  wait_for "the Tolvan of $(user_of "$name")" program_runs "$folder/Tolvan"
   pid=$(pids_of "$folder/Tolvan")
   started+=("$pid")
   wait_for "the first-run merge of $(user_of "$name")" test ! -e "$folder/firstrun.ini"
@@ -138,7 +144,8 @@ printf '[settings]\r\nwisseling=1\r\nfrequentie=7\r\nupdatever=0\r\nupdatewal=0\
 mkdir -p "$folder_a/Addon/Klok"
 printf '[addon]\r\nnaam=Klok\r\n' >"$folder_a/Addon/Klok/config.ini"
 chown -R "$(user_of a):" "$folder_a"
-user_files=(collecties.ini config.ini Addon/Klok/config.ini images/2612019020001.jpg)
+# (Tolvan itself rewrites its tables and settings at a start; those are checked by their lines.)
+user_files=(Addon/Klok/config.ini images/2612019020001.jpg)
 mkdir "$work/before"
 for file in "${user_files[@]}"; do cp "$folder_a/$file" "$work/before/${file//\//_}"; done
 
@@ -165,6 +172,7 @@ expect_same /usr/share/tolvan/images/2612150010006.jpg "$folder_a/images/2612150
 expect_line_count "$folder_a/images.ini" "$new_row" 1
 expect_line_count "$folder_a/images.ini" '2612019020001;902;Strand;Gebruiker;;1;' 1
 expect_line_count "$folder_a/collecties.ini" '1;902;Vakantie;;' 1
+grep -q '^frequentie=7' "$folder_a/config.ini" || fail_test "the changed setting was lost: $(cat "$folder_a/config.ini")"
 grep -qx "version=$next_version" "$folder_a/.tolvan-install" || fail_test "user a's program was not brought up to date"
 expect_no_file "$folder_a/firstrun.ini"
 # User b's older folder is brought up to date at their next start too.
