@@ -27,7 +27,9 @@ finish_package_test() {
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   for user in "${users[@]}"; do
     for pid in $(pgrep -u "$user" || true); do kill -9 "$pid" 2>/dev/null || true; done
-    userdel "$user" 2>/dev/null || true
+    # userdel refuses while a process of the user is still being reaped.
+    for _ in $(seq 50); do pgrep -u "$user" >/dev/null || break; sleep 0.1; done
+    userdel "$user" 2>/dev/null || echo "the test user $user could not be removed" >&2
   done
   [ $installed -eq 0 ] || DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 purge tolvan >/dev/null 2>&1 || true
   rm -rf -- "$work"
