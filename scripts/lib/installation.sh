@@ -99,3 +99,13 @@ entry_runs() {
   local entry=$1 program=$2 suffix=${3:-}
   [ -f "$entry" ] && grep -qxF "Exec=$(desktop_exec_argument "$program")$suffix" "$entry"
 }
+
+# A desktop entry from its template in assets/desktop: every @EXEC@ becomes the program as
+# desktop_exec_argument wrote it, every @TRYEXEC@ the program's plain path (a string value:
+# only '\' is escaped; the path is absolute and free of control characters).
+desktop_entry_text() {
+  local template program=$2 path=${3:-}
+  template=$(<"$1") || return 1
+  template=${template//@EXEC@/"$program"}
+  printf '%s\n' "${template//@TRYEXEC@/"${path//\\/\\\\}"}"
+}

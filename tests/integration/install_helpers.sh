@@ -67,13 +67,15 @@ pids_of() {
   return 0
 }
 
+program_runs() { [ -n "$(pids_of "$1")" ]; }
+
 tolvan_window_shown() { xwininfo -root -tree | grep -qF '"Tolvan": ("Tolvan" "Tolvan")'; }
 
 # Launches a desktop entry as the desktop does (gio reads its Exec), waits until the
 # installed Tolvan's start-up has shown its window and sets `pid`.
 launch_entry() {
   gio launch "$1" || fail_test "gio launch $1"
-  wait_for "a Tolvan started from $prefix" test -n "$(pids_of "$prefix/Tolvan")"
+  wait_for "a Tolvan started from $prefix" program_runs "$prefix/Tolvan"
   pid=$(pids_of "$prefix/Tolvan")
   started+=("$pid")
   wait_for "the Tolvan window" tolvan_window_shown
