@@ -96,6 +96,9 @@ int main(int argc, char *argv[])
     QObject::connect(&quitSignals, &tolvan::QuitSignals::quitRequested, &mainWindow,
                      &tolvan::TForm1::endWithSession);
     mainWindow.FormCreate();
+    // Ended while start-up still ran (a signal in the middle of the first change): saved already.
+    if (mainWindow.isExiting())
+        return 0;
     tolvan::TForm2 ownCollectionDialog(mainWindow, &mainWindow);
     mainWindow.useOwnCollectionDialog(&ownCollectionDialog);
     tolvan::TForm3 notificationPopup(nullptr);

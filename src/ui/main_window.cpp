@@ -17,6 +17,7 @@
 #include "ui/maker_links.h"
 #include "ui/off_thread_runner.h"
 #include "wallpaper/composition.h"
+#include "ui/save_debouncer.h"
 #include "ui/settings_page.h"
 #include "ui/status_line.h"
 #include "ui/title_bar.h"
@@ -28,7 +29,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -72,7 +75,9 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     connect(updateServer_, &UpdateMessageServer::updateMessage, this, &TForm1::WMMYMessage, Qt::DirectConnection);
     // The session manager's end of the session saves as a signal does; so does any other
     // way out of the event loop that did not save.
+#if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveAtSessionEnd(); });
+#endif
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!exiting_)
             saveAtSessionEnd();
@@ -264,6 +269,8 @@ void TForm1::Afsluiten1Click()
 
 void TForm1::quitWithoutAsking()
 {
+    if (deferWhileChanging(&TForm1::quitWithoutAsking))
+        return;
     if (exiting_ || !UpdCollecties())
         return;
     exiting_ = true;
@@ -273,12 +280,23 @@ void TForm1::quitWithoutAsking()
 
 void TForm1::endWithSession()
 {
-    if (exiting_)
+    if (exiting_ || deferWhileChanging(&TForm1::endWithSession))
         return;
     saveAtSessionEnd();
     exiting_ = true;
     close();
     QApplication::quit();
+}
+
+bool TForm1::deferWhileChanging(void (TForm1::*end)())
+{
+    // A change waits for its worker in a loop of its own, where a signal or a message may
+    // arrive: the end comes once the change has recorded its picture, so that what is saved
+    // is what is on the screen.
+    if (!changeRunning_)
+        return false;
+    QTimer::singleShot(50, this, end);
+    return true;
 }
 
 void TForm1::saveAtSessionEnd()

@@ -157,6 +157,8 @@ public slots:
     // The end of the session (SIGTERM, SIGINT, SIGHUP, the session manager): saves everything
     // and ends; a failed save is only written to the error output, since nobody can answer.
     void endWithSession();
+    // Whether one of the ways to end has run (the event loop is told to end).
+    bool isExiting() const { return exiting_; }
     void CoolTrayIcon1Click();
     void PNGButton1Click();
     void PNGButton2Click();
@@ -209,6 +211,8 @@ private:
     // window reached through the icon.
     void useTaskbarEntry(bool entry);
     void saveAtSessionEnd();
+    // True (and `end` follows a little later) while a change is under way.
+    bool deferWhileChanging(void (TForm1::*end)());
     // Where the window opens (see placeMainWindow); `stored` when config.ini has a position.
     void placeWindow(bool stored);
     void showOnTab(int index);

@@ -11,6 +11,7 @@
 #include "ui/settings_page.h"
 
 #include <QPushButton>
+#include <QStringList>
 
 namespace tolvan {
 

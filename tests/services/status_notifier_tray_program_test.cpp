@@ -100,6 +100,21 @@ TEST_F(StatusNotifierTrayProgramTest, TwoQuickActivationsChangeTheWallpaper)
     EXPECT_TRUE(program_.isRunning()) << program_.output();
 }
 
+// A tray host that starts after the program (an autostart that beats the panel) still gets the item.
+TEST_F(StatusNotifierTrayProgramTest, AWatcherThatComesLaterGetsTheItem)
+{
+    ASSERT_TRUE(program_.start(server_.name()));
+    ASSERT_TRUE(waitUntil([&] { return mainWindowShown() || !program_.isRunning(); })) << program_.output();
+    QThread::msleep(3000);
+    const std::string record = program_.file("items.txt");
+    BusServiceProcess watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral(TOLVAN_WATCHER_STAND_IN),
+                              {QString::fromStdString(record)});
+    ASSERT_TRUE(watcher.start());
+    EXPECT_TRUE(waitUntil([&] { return !fileBytes(record).empty() || !program_.isRunning(); }, 20000))
+        << "the item never came to the watcher\n" << program_.output();
+    EXPECT_TRUE(program_.isRunning()) << program_.output();
+}
+
 TEST_F(StatusNotifierTrayProgramTest, WithoutAnyTrayTheWindowStartsShown)
 {
     ASSERT_TRUE(program_.start(server_.name()));

@@ -3,6 +3,7 @@
 #include "platform/wayland/portal_shortcut.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
