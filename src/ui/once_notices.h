@@ -2,13 +2,14 @@
 
 #include "platform/global_hot_key.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <string>
 
-class QMessageBox;
+
 
 namespace tolvan {
 
