@@ -35,21 +35,38 @@ bool DesktopNotifications::preferred()
 void DesktopNotifications::notify(const QString &summary, const QString &body, const QList<Action> &actions,
                                   int timeoutMs)
 {
+    const Request request{summary, body, actions, timeoutMs};
+    // The one on its way must be known by its id before this one can replace it.
+    if (answerDue_) {
+        next_ = request;
+        return;
+    }
+    send(request);
+}
+
+void DesktopNotifications::send(const Request &request)
+{
     QStringList actionList;
-    for (const Action &action : actions)
+    for (const Action &action : request.actions)
         actionList << action.key << action.label;
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Tolvan") << shown_ << QStringLiteral("tolvan") << summary << body << actionList
-         << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("tolvan")}} << timeoutMs;
+    call << QStringLiteral("Tolvan") << shown_ << QStringLiteral("tolvan") << request.summary << request.body
+         << actionList << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("tolvan")}} << request.timeoutMs;
+    answerDue_ = true;
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *done) {
         const QDBusPendingReply<uint> reply = *done;
         done->deleteLater();
-        if (reply.isError()) {
+        answerDue_ = false;
+        if (reply.isError())
             emit failed(reply.error().message());
-            return;
+        else
+            shown_ = reply.value();
+        if (next_) {
+            const Request waiting = *next_;
+            next_.reset();
+            send(waiting);
         }
-        shown_ = reply.value();
     });
 }
 

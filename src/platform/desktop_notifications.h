@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace tolvan {
 
 // A message through the desktop's notification service (org.freedesktop.Notifications on the
@@ -38,7 +40,17 @@ private slots:
     void onClosed(uint id, uint reason);
 
 private:
-    uint shown_ = 0; // the id the service gave the last notification; 0 for none
+    struct Request {
+        QString summary;
+        QString body;
+        QList<Action> actions;
+        int timeoutMs = 0;
+    };
+    void send(const Request &request);
+
+    uint shown_ = 0;          // the id the service gave the last notification; 0 for none
+    bool answerDue_ = false;  // a Notify is on its way: its id is not known yet
+    std::optional<Request> next_; // sent once that answer is in, to replace the one it names
 };
 
 } // namespace tolvan

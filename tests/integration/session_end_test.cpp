@@ -55,7 +55,7 @@ protected:
     bool endsCleanlyOn(int signalNumber)
     {
         ::kill(static_cast<pid_t>(program.processId()), signalNumber);
-        return waitUntil([&] { return !program.isRunning(); }, 20000);
+        return program.endsCleanlyWithin(20000);
     }
 
     XvfbDisplay server{"1024x768x24"};

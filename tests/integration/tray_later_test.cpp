@@ -16,7 +16,8 @@
 namespace tolvan {
 namespace {
 
-// The window type the program's wide "Tolvan" window announces to window managers and taskbars.
+// The window types the program's wide "Tolvan" window announces to window managers and taskbars,
+// each followed by a space.
 std::string mainWindowType(const XObserver &observer)
 {
     Window rootReturn = 0;
@@ -40,11 +41,13 @@ std::string mainWindowType(const XObserver &observer)
                                XInternAtom(observer.display(), "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
                                &actual, &format, &items, &after, &data)
                 == Success
-            && data && items > 0) {
-            char *name = XGetAtomName(observer.display(), *reinterpret_cast<Atom *>(data));
-            type = name ? name : "";
-            if (name)
-                XFree(name);
+            && data) {
+            for (unsigned long item = 0; item < items; ++item) {
+                char *name = XGetAtomName(observer.display(), reinterpret_cast<Atom *>(data)[item]);
+                type += std::string(name ? name : "") + " ";
+                if (name)
+                    XFree(name);
+            }
         }
         if (data)
             XFree(data);
@@ -66,7 +69,8 @@ TEST(TrayLaterTest, TrayerStartedTenSecondsLateGetsTheIcon)
     XObserver observer(server.name());
 
     waitForStartUp(server, program); // no tray: the window is shown
-    EXPECT_EQ(mainWindowType(observer), "_NET_WM_WINDOW_TYPE_NORMAL") << "a taskbar entry without a tray";
+    EXPECT_NE(mainWindowType(observer).find("_NET_WM_WINDOW_TYPE_NORMAL "), std::string::npos)
+        << mainWindowType(observer) << ": a taskbar entry without a tray";
     EXPECT_FALSE(program.config().readString("meldingen", "systeemvak", "").empty())
         << "the window tells how to reach Tolvan without a tray, once";
 
@@ -77,8 +81,9 @@ TEST(TrayLaterTest, TrayerStartedTenSecondsLateGetsTheIcon)
     EXPECT_TRUE(waitUntil([&] { return (icon = trayIconCentre(observer)).has_value(); }, 20000))
         << "no icon in the tray that came later\n" << program.output();
     ASSERT_TRUE(icon);
-    EXPECT_TRUE(waitUntil([&] { return mainWindowType(observer) == "_NET_WM_WINDOW_TYPE_UTILITY"; }, 5000))
-        << "with the tray the window leaves the taskbar";
+    EXPECT_TRUE(waitUntil([&] { return mainWindowType(observer).find("_NET_WM_WINDOW_TYPE_UTILITY ") != std::string::npos; },
+                          5000))
+        << mainWindowType(observer) << ": with the tray the window leaves the taskbar";
 
     const std::string before = fileBytes(program.file("Tolvan.bmp"));
     ASSERT_TRUE(server.run("xdotool", {"mousemove", QString::number(icon->first), QString::number(icon->second),
