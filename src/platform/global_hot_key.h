@@ -11,6 +11,14 @@ class GlobalHotKey : public QObject {
 public:
     using QObject::QObject;
 
+    // Why the key could not be had.
+    enum class Failure {
+        None,
+        Taken,       // another program holds it (the X11 grab was refused)
+        Refused,     // the desktop or the user turned it down, or left it unbound
+        Unavailable, // this session has no way to give a global key (no GlobalShortcuts portal)
+    };
+
     // Asks for the key. The X11 grab answers at once; a portal answers later, after the desktop
     // may have asked the user. A refusal arrives as registrationFailed(), at most once; where the
     // session has no global hot key at all, nothing is reported.
@@ -18,10 +26,24 @@ public:
     // Gives the key back; nothing happens when it is not held.
     virtual void unregisterKey() = 0;
     virtual bool isRegistered() const = 0;
+    // Set before registrationFailed() is sent.
+    Failure failure() const { return failure_; }
 
 signals:
     void hotKeyPressed();
     void registrationFailed();
+    // The key is held (at once on X11; on a portal once the desktop has bound it).
+    void registered();
+
+protected:
+    void reportFailure(Failure failure)
+    {
+        failure_ = failure;
+        emit registrationFailed();
+    }
+
+private:
+    Failure failure_ = Failure::None;
 };
 
 // The portal on Wayland, the X11 grab elsewhere. TOLVAN_HOT_KEY=portal picks the portal on any

@@ -46,6 +46,7 @@ void TForm1::changeToNextPicture()
     input.settings.differentOnSecond = !ctx_.settings.sameOnBothScreens;
 
     const Selection selection = selectNextPicture(input, ctx_.images, ctx_.StringGrid3, RandomGenerator::shared());
+    loadSkipped_ = selection.outcome == SelectionOutcome::LoadTooHigh;
     switch (selection.outcome) {
     case SelectionOutcome::LoadTooHigh:
     case SelectionOutcome::NothingToChoose:
@@ -77,6 +78,7 @@ void TForm1::changeToNextPicture()
     ctx_.settings.Edit1 = std::to_string(selection.index);
     ctx_.settings.Edit5 = selection.id;
     RadioButton6Click();
+    emit wallpaperChanged();
 }
 
 bool TForm1::Thumb(const std::string &imageId)

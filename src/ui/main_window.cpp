@@ -17,14 +17,21 @@
 #include "ui/maker_links.h"
 #include "ui/off_thread_runner.h"
 #include "wallpaper/composition.h"
+#include "ui/save_debouncer.h"
 #include "ui/settings_page.h"
+#include "ui/status_line.h"
 #include "ui/title_bar.h"
+#include "platform/tray_availability.h"
 #include "ui/tray_clicks.h"
 #include "ui/tray_menu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,10 +39,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace tolvan {
 
 // A frameless tool window: the program has no taskbar button and is reached through
-// its tray icon.
+// its tray icon. Without a tray it becomes an ordinary window with a taskbar entry
+// (useTaskbarEntry) until a tray appears.
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
       wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
@@ -63,6 +73,15 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     updateServer_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);
     updateServer_->listen();
     connect(updateServer_, &UpdateMessageServer::updateMessage, this, &TForm1::WMMYMessage, Qt::DirectConnection);
+    // The session manager's end of the session saves as a signal does; so does any other
+    // way out of the event loop that did not save.
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveAtSessionEnd(); });
+#endif
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!exiting_)
+            saveAtSessionEnd();
+    });
 }
 
 TForm1::~TForm1()
@@ -112,9 +131,11 @@ void TForm1::buildWindow()
     buttons->addWidget(Button4, 271);
     buttons->addWidget(Button6, 169);
     buttons->addWidget(Button1, 225);
+    statusLine_ = new StatusLine(panel);
+    content->addWidget(statusLine_);
     content->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::changeAskedByUser);
     connect(TabSheet2, &SettingsPage::Presentatie, this, &TForm1::Presentatie);
     // Monitors come and go while the program runs: the dual-screen choice follows, and the
     // wallpaper once the monitors have settled.
@@ -135,20 +156,48 @@ void TForm1::buildWindow()
 void TForm1::buildTray()
 {
     PopupMenu1 = new TrayMenu(this);
-    CoolTrayIcon1 = new QSystemTrayIcon(this);
-    CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
-    CoolTrayIcon1->setIcon(QIcon(QStringLiteral(":/ui/tray-64.png")));
-    CoolTrayIcon1->setContextMenu(PopupMenu1);
-    auto *clicks = new TrayClicks(CoolTrayIcon1);
-    connect(clicks, &TrayClicks::singleClick, this, &TForm1::CoolTrayIcon1Click);
-    connect(clicks, &TrayClicks::doubleClick, this, &TForm1::Button1Click);
-    connect(PopupMenu1->Wisselachtergrond1, &QAction::triggered, this, &TForm1::Button1Click);
+    connect(PopupMenu1->Wisselachtergrond1, &QAction::triggered, this, &TForm1::changeAskedByUser);
     connect(PopupMenu1->Configuratie1, &QAction::triggered, this, [this] { showOnTab(0); });
     connect(PopupMenu1->Configuratie2, &QAction::triggered, this, [this] { showOnTab(1); });
     connect(PopupMenu1->Kalender1, &QAction::triggered, this, [this] { showOnTab(2); });
     connect(PopupMenu1->Addon1, &QAction::triggered, this, [this] { showOnTab(3); });
     connect(PopupMenu1->Info1, &QAction::triggered, this, [this] { showOnTab(4); });
     connect(PopupMenu1->Afsluiten1, &QAction::triggered, this, &TForm1::Afsluiten1Click);
+    trayAvailability_ = new TrayAvailability(this);
+    connect(trayAvailability_, &TrayAvailability::trayAppeared, this, &TForm1::trayAppeared);
+}
+
+void TForm1::makeTrayIcon()
+{
+    if (CoolTrayIcon1)
+        return;
+    CoolTrayIcon1 = new QSystemTrayIcon(this);
+    CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    CoolTrayIcon1->setIcon(QIcon(QStringLiteral(":/ui/tray-64.png")));
+    CoolTrayIcon1->setContextMenu(PopupMenu1);
+    CoolTrayIcon1->setToolTip(trayHint_);
+    auto *clicks = new TrayClicks(CoolTrayIcon1);
+    connect(clicks, &TrayClicks::singleClick, this, &TForm1::CoolTrayIcon1Click);
+    connect(clicks, &TrayClicks::doubleClick, this, &TForm1::changeAskedByUser);
+    CoolTrayIcon1->show();
+}
+
+void TForm1::trayAppeared()
+{
+    makeTrayIcon();
+    useTaskbarEntry(false);
+    statusLine_->notice(QString());
+}
+
+void TForm1::useTaskbarEntry(bool entry)
+{
+    const Qt::WindowFlags flags = Qt::FramelessWindowHint | (entry ? Qt::Window : Qt::Tool);
+    if (windowFlags() == flags)
+        return;
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown)
+        show();
 }
 
 void TForm1::showOnTab(int index)
@@ -167,6 +216,12 @@ void TForm1::CoolTrayIcon1Click()
 void TForm1::PNGButton1Click()
 {
     UpdCollecties();
+    // Without a tray the window stays reachable through its taskbar entry.
+    if (!CoolTrayIcon1) {
+        if (!isMinimized())
+            showMinimized();
+        return;
+    }
     hide();
 }
 
@@ -212,6 +267,67 @@ void TForm1::Afsluiten1Click()
     QApplication::quit();
 }
 
+void TForm1::quitWithoutAsking()
+{
+    if (deferWhileChanging(&TForm1::quitWithoutAsking))
+        return;
+    if (exiting_ || !UpdCollecties())
+        return;
+    exiting_ = true;
+    close();
+    QApplication::quit();
+}
+
+void TForm1::endWithSession()
+{
+    if (exiting_ || deferWhileChanging(&TForm1::endWithSession))
+        return;
+    saveAtSessionEnd();
+    exiting_ = true;
+    close();
+    QApplication::quit();
+}
+
+bool TForm1::deferWhileChanging(void (TForm1::*end)())
+{
+    // A change waits for its worker in a loop of its own, where a signal or a message may
+    // arrive: the end comes once the change has recorded its picture, so that what is saved
+    // is what is on the screen.
+    if (!changeRunning_)
+        return false;
+    QTimer::singleShot(50, this, end);
+    return true;
+}
+
+void TForm1::saveAtSessionEnd()
+{
+    try {
+        saveEverything();
+        if (saveDebouncer_)
+            saveDebouncer_->noteSaved();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "Tolvan: %s\n", error.what());
+    }
+}
+
+void TForm1::changeAskedByUser()
+{
+    Button1Click();
+    if (!loadSkipped_)
+        return;
+    // The gate itself stays silent; the user who asked is told why nothing happened.
+    const QString text = displayText(ctx_.texts[Text::OverigeSchermen_Msg18])
+                         + QStringLiteral(" (%1 / %2 %)").arg(TabSheet2->Label24->text()).arg(ctx_.settings.cpuLimit);
+    statusLine_->report(text);
+    if (CoolTrayIcon1) {
+        CoolTrayIcon1->setToolTip(text);
+        QTimer::singleShot(StatusLine::ReportMs, this, [this] {
+            if (CoolTrayIcon1)
+                CoolTrayIcon1->setToolTip(trayHint_);
+        });
+    }
+}
+
 void TForm1::FormDestroy()
 {
     if (hotKey_)
@@ -220,8 +336,16 @@ void TForm1::FormDestroy()
 
 void TForm1::WMMYMessage(qint64, qint64 lParam)
 {
-    if (lParam == UpdateMessageShowRequest) { // a second start of the program on this folder
+    if (lParam == UpdateMessageShowRequest) { // a second start of the program on this folder, --show
         showOnTab(0);
+        return;
+    }
+    if (lParam == UpdateMessageChangeRequest) { // --change
+        changeAskedByUser();
+        return;
+    }
+    if (lParam == UpdateMessageQuitRequest) { // --quit
+        quitWithoutAsking();
         return;
     }
     if (lParam != UpdateMessageImportRequest)
@@ -233,12 +357,14 @@ void TForm1::WMMYMessage(qint64, qint64 lParam)
 
 void TForm1::setTrayHint(const std::string &title)
 {
-    CoolTrayIcon1->setToolTip(trayHintText(ctx_.versionText, title));
+    trayHint_ = trayHintText(ctx_.versionText, title);
+    if (CoolTrayIcon1)
+        CoolTrayIcon1->setToolTip(trayHint_);
 }
 
 QString TForm1::trayHint() const
 {
-    return CoolTrayIcon1->toolTip();
+    return trayHint_;
 }
 
 } // namespace tolvan

@@ -39,6 +39,11 @@ class WallpaperSetter;
 class OffThreadRunner;
 struct CompositionBuffers;
 class SaveDebouncer;
+class StatusLine;
+class TrayAvailability;
+class OnceNotices;
+class DesktopNotifications;
+struct PopupContent;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
@@ -136,9 +141,24 @@ public:
     // Language names of the "*.lng" files, in directory order.
     std::vector<std::string> languageList;
 
+signals:
+    // A change made another picture the wallpaper (any trigger); the full save follows.
+    void wallpaperChanged();
+
 public slots:
     void Button1Click();
+    // The change command asked for by the user (button, hot key, tray, menu, --change): when
+    // the load gate skips it, the window's status and the tray hint say so for a few seconds.
+    void changeAskedByUser();
     void Afsluiten1Click();
+    // --quit: saves everything and ends, as "Afsluiten" without the question. A failed save
+    // is reported and the program stays.
+    void quitWithoutAsking();
+    // The end of the session (SIGTERM, SIGINT, SIGHUP, the session manager): saves everything
+    // and ends; a failed save is only written to the error output, since nobody can answer.
+    void endWithSession();
+    // Whether one of the ways to end has run (the event loop is told to end).
+    bool isExiting() const { return exiting_; }
     void CoolTrayIcon1Click();
     void PNGButton1Click();
     void PNGButton2Click();
@@ -154,6 +174,9 @@ private:
     void buildWindow();
     void buildSchedule();
     void buildOnlineCheck();
+    // The check's news through the desktop's notification service (Wayland sessions).
+    void notifyDesktop(const PopupContent &content);
+    static constexpr int NotificationTimeoutMs = 10000; // as long as the pop-up stays up
     // End of start-up: the online check 20 seconds from now when it is due.
     void armOnlineCheck();
     std::optional<Bitmap> loadPicture(const std::string &imageId);
@@ -181,6 +204,17 @@ private:
     // another; nothing before the first change.
     void recomposeCurrentPicture();
     void buildTray();
+    // The tray icon, made once a tray is there (the toolkit picks the kind of icon then).
+    void makeTrayIcon();
+    void trayAppeared();
+    // Without a tray the window is an ordinary one with a taskbar entry; with one, a tool
+    // window reached through the icon.
+    void useTaskbarEntry(bool entry);
+    void saveAtSessionEnd();
+    // True (and `end` follows a little later) while a change is under way.
+    bool deferWhileChanging(void (TForm1::*end)());
+    // Where the window opens (see placeMainWindow); `stored` when config.ini has a position.
+    void placeWindow(bool stored);
     void showOnTab(int index);
     void FormDestroy();
     // From now on the user's changes are saved within seconds.
@@ -215,6 +249,12 @@ private:
     PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
     SaveDebouncer *saveDebouncer_ = nullptr;
     bool exiting_ = false;
+    bool loadSkipped_ = false; // the last change command was stopped by the load gate
+    StatusLine *statusLine_ = nullptr;
+    TrayAvailability *trayAvailability_ = nullptr;
+    OnceNotices *onceNotices_ = nullptr;
+    DesktopNotifications *desktopNotifications_ = nullptr;
+    QString trayHint_;
 };
 
 } // namespace tolvan

@@ -2,13 +2,16 @@
 
 #include "ui/main_window.h"
 
+#include "core/text_codec.h"
 #include "online/update_check.h"
+#include "platform/desktop_notifications.h"
 #include "ui/confirm_dialog.h"
 #include "ui/notification_popup.h"
 #include "ui/popup_slide.h"
 #include "ui/settings_page.h"
 
 #include <QPushButton>
+#include <QStringList>
 
 namespace tolvan {
 
@@ -19,11 +22,40 @@ void TForm1::buildOnlineCheck()
     connect(TabSheet2->BitBtn2, &QPushButton::clicked, updateCheck_, &UpdateCheck::BitBtn2Click);
     connect(updateCheck_, &UpdateCheck::message, this, [this](const QString &text) { showMessage(this, text); });
     connect(updateCheck_, &UpdateCheck::showPopup, this, [this](const PopupContent &content) {
-        if (TForm3 *popup = popupSlide_->popup()) {
-            popup->fill(content);
+        TForm3 *popup = popupSlide_->popup();
+        if (!popup)
+            return;
+        popup->fill(content); // also where the notification's actions find their links
+        if (DesktopNotifications::preferred())
+            notifyDesktop(content);
+        else
             popupSlide_->rise();
-        }
     });
+}
+
+void TForm1::notifyDesktop(const PopupContent &content)
+{
+    if (!desktopNotifications_) {
+        desktopNotifications_ = new DesktopNotifications(this);
+        connect(desktopNotifications_, &DesktopNotifications::actionInvoked, this, [this](const QString &key) {
+            if (TForm3 *popup = popupSlide_->popup())
+                key == QLatin1String("version") ? popup->Label3Click() : popup->Label6Click();
+        });
+        // Without a notification service the pop-up is shown, wherever the compositor puts it.
+        connect(desktopNotifications_, &DesktopNotifications::failed, popupSlide_, &PopupSlide::rise);
+    }
+    QStringList lines;
+    QList<DesktopNotifications::Action> actions;
+    const auto add = [&](const std::optional<CheckLines> &announcement, const char *key) {
+        if (!announcement)
+            return;
+        lines << displayText(announcement->first) + QLatin1Char(' ') + displayText(announcement->second);
+        actions.append({QString::fromLatin1(key), displayText(announcement->first)});
+    };
+    add(content.version, "version");
+    add(content.pictures, "pictures");
+    desktopNotifications_->notify(QStringLiteral("Tolvan"), lines.join(QLatin1Char('\n')), actions,
+                                  NotificationTimeoutMs);
 }
 
 void TForm1::armOnlineCheck()

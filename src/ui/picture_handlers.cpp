@@ -86,6 +86,7 @@ void TForm1::rememberShownPicture(const std::string &imageId)
         }
     }
     ctx_.settings.Edit5 = imageId;
+    emit wallpaperChanged();
 }
 
 void TForm1::StringGrid2MouseDown(Qt::MouseButton button, const QPoint &position)

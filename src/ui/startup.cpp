@@ -12,6 +12,8 @@
 #include "wallpaper/telling.h"
 #include "platform/global_hot_key.h"
 #include "platform/monitors.h"
+#include "platform/tray_availability.h"
+#include "platform/window_placement.h"
 #include "schedule/load_graph.h"
 #include "ui/addon_page.h"
 #include "ui/addon_list_view.h"
@@ -23,10 +25,14 @@
 #include "ui/speed_glyphs.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
+#include "ui/once_notices.h"
 #include "ui/settings_page.h"
+#include "ui/status_line.h"
 #include "ui/tray_menu.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
@@ -105,7 +111,8 @@ void TForm1::FormCreate()
         config = IniFile::load(configPath);
         StartupSettings::applyFirst(config, ctx_.settings);
         TabSheet2->showModel();
-        move(ctx_.settings.windowLeft, ctx_.settings.windowTop);
+        placeWindow(config.value(Setting::WindowLeft.section, Setting::WindowLeft.key).has_value()
+                    || config.value(Setting::WindowTop.section, Setting::WindowTop.key).has_value());
     });
 
     runStep([&] {
@@ -114,8 +121,14 @@ void TForm1::FormCreate()
     });
 
     runStep([&] {
-        if (QSystemTrayIcon::isSystemTrayAvailable())
-            CoolTrayIcon1->show();
+        // A tray that comes later (a panel that starts after the session's autostart) still
+        // gets the icon; until then the window has a taskbar entry.
+        if (TrayAvailability::isAvailable()) {
+            makeTrayIcon();
+        } else {
+            useTaskbarEntry(true);
+            trayAvailability_->watch();
+        }
     });
 
     runStep([&] {
@@ -158,10 +171,13 @@ void TForm1::FormCreate()
 
     runStep([&] {
         hotKey_ = makeGlobalHotKey(this);
-        connect(hotKey_, &GlobalHotKey::hotKeyPressed, this, &TForm1::Button1Click);
-        // A portal answers later: its refusal may come once the window is up.
+        onceNotices_ = new OnceNotices(ctx_, this);
+        connect(hotKey_, &GlobalHotKey::hotKeyPressed, this, &TForm1::changeAskedByUser);
+        // A portal answers later: its refusal may come once the window is up. The message
+        // does not wait for its answer: start-up goes on while it is on the screen.
         connect(hotKey_, &GlobalHotKey::registrationFailed, this,
-                [this] { showMessage(this, displayText(ctx_.texts[Text::OverigeSchermen_Msg15])); });
+                [this] { onceNotices_->hotKeyFailed(hotKey_->failure()); });
+        connect(hotKey_, &GlobalHotKey::registered, onceNotices_, &OnceNotices::hotKeyWorks);
         hotKey_->start();
     });
 
@@ -186,10 +202,13 @@ void TForm1::FormCreate()
     runStep([&] { Telling(); });
 
     runStep([&] {
-        // Without a tray to return to, the window must be reachable: it starts shown.
-        const bool hiddenInTray = ctx_.settings.minimized && !firstRun && QSystemTrayIcon::isSystemTrayAvailable();
+        // Without a tray to return to, the window must be reachable: it starts shown, and says
+        // once how to reach Tolvan without a tray.
+        const bool hiddenInTray = ctx_.settings.minimized && !firstRun && CoolTrayIcon1;
         if (!hiddenInTray)
             show();
+        if (!CoolTrayIcon1 && onceNotices_ && onceNotices_->takeTrayNotice())
+            statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
         schedule_->setLoading(false);
@@ -216,6 +235,19 @@ void TForm1::FormCreate()
 
     runStep([&] { armOnlineCheck(); });
     runStep([&] { saveChangesSoon(); });
+}
+
+void TForm1::placeWindow(bool stored)
+{
+    WindowPlacementInput input;
+    if (stored)
+        input.stored = QPoint(ctx_.settings.windowLeft, ctx_.settings.windowTop);
+    input.size = frameGeometry().size();
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        input.primary = primary->geometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        input.monitors.append(screen->geometry());
+    move(placeMainWindow(input));
 }
 
 bool TForm1::UpdCollecties()
@@ -250,6 +282,9 @@ void TForm1::saveChangesSoon()
         ctx_, [this] { saveEverything(); }, [this](const std::string &message) { showMessage(this, displayText(message)); },
         this);
     saveDebouncer_->watchInput();
+    // Whatever made the change (timer, hot key, tray, import, --change), the picture on the
+    // screen is on disk within seconds: the next start shows it again.
+    connect(this, &TForm1::wallpaperChanged, saveDebouncer_, &SaveDebouncer::noteChange);
 }
 
 void TForm1::Taal(const std::string &name)

@@ -35,7 +35,8 @@ int loadFromLabel(const std::string &label)
 
 bool loadStopsChange(const std::string &label, int limit)
 {
-    return loadFromLabel(label) >= limit;
+    // No load lies above 100 %: the highest limit lets every change through.
+    return limit < MaxLoadLimit && loadFromLabel(label) >= limit;
 }
 
 std::optional<int> parseIndexText(const std::string &text)

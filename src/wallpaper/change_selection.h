@@ -23,8 +23,10 @@ struct SelectionSettings {
 // The load gate: the first three characters of the average-load label (Label24) as
 // an integer; text that does not read as a number counts as load 0.
 int loadFromLabel(const std::string &label);
+// The highest limit (UpDown4's maximum).
+inline constexpr int MaxLoadLimit = 100;
 // True when the load has reached the limit (the position of UpDown4): the change
-// command then ends at once.
+// command then ends at once. The limit 100 never stops a change.
 bool loadStopsChange(const std::string &label, int limit);
 
 // The stored index of the picture shown last (Edit1) as an integer; nothing when the

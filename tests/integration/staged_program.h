@@ -109,6 +109,14 @@ public:
 
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
+    // Waits until the program has ended by itself (the state above is only brought up to date
+    // here); true when it ended normally with exit code 0 within the time.
+    bool endsCleanlyWithin(int milliseconds)
+    {
+        return (process_.state() == QProcess::NotRunning || process_.waitForFinished(milliseconds))
+               && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+
     std::string output() const { return fileBytes(file("output.log")); }
 
     qint64 processId() const { return process_.processId(); }

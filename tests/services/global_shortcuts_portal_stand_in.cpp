@@ -6,8 +6,12 @@
 //   "<id> | <description> | <preferred_trigger>" lines before the answer.
 // mode "refuse": BindShortcuts answers with Response 1, as when the user turns the dialog down.
 // mode "no-interface": a portal without GlobalShortcuts; every call gets UnknownInterface.
+// mode "later": as KDE Plasma 5.27 does, BindShortcuts answers at once with Response 0 and an
+//   empty list (the desktop's own dialog would now ask the user); the binding follows when the
+//   test calls org.tolvan.PortalStandIn.Bind(): ShortcutsChanged with the shortcuts asked for.
 // The test presses a shortcut by calling org.tolvan.PortalStandIn.Activate(s id) on the same
-// path: the stand-in then sends Activated for the last session made.
+// path: the stand-in then sends Activated for the last session made. CloseSession() ends that
+// session from the portal's side (the Closed signal).
 #include "platform/wayland/portal_shortcut.h"
 
 #include <QCoreApplication>
@@ -39,6 +43,23 @@ public:
     {
         if (message.type() != QDBusMessage::MethodCallMessage)
             return false;
+        if (message.interface() == QLatin1String("org.tolvan.PortalStandIn")
+            && message.member() == QLatin1String("Bind")) {
+            QDBusMessage changed = QDBusMessage::createSignal(kPath, kShortcuts, QStringLiteral("ShortcutsChanged"));
+            changed << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(asked_);
+            connection.send(changed);
+            connection.send(message.createReply());
+            return true;
+        }
+        if (message.interface() == QLatin1String("org.tolvan.PortalStandIn")
+            && message.member() == QLatin1String("CloseSession")) {
+            QDBusMessage closed = QDBusMessage::createSignal(session_, QStringLiteral("org.freedesktop.portal.Session"),
+                                                             QStringLiteral("Closed"));
+            closed << QVariantMap();
+            connection.send(closed);
+            connection.send(message.createReply());
+            return true;
+        }
         if (message.interface() == QLatin1String("org.tolvan.PortalStandIn") && message.signature() == "s") {
             QDBusMessage activated = QDBusMessage::createSignal(kPath, kShortcuts, QStringLiteral("Activated"));
             activated << QVariant::fromValue(QDBusObjectPath(session_)) << message.arguments().at(0)
@@ -70,8 +91,11 @@ public:
                 return true;
             }
             const bool refuse = mode_ == QLatin1String("refuse");
+            asked_ = shortcuts;
+            const QList<tolvan::PortalShortcut> bound =
+                mode_ == QLatin1String("later") ? QList<tolvan::PortalShortcut>() : shortcuts;
             answer(message, connection, options, refuse ? 1 : 0,
-                   refuse ? QVariantMap() : QVariantMap{{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}});
+                   refuse ? QVariantMap() : QVariantMap{{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
             return true;
         }
         connection.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no such method")));
@@ -114,6 +138,7 @@ private:
     QString mode_;
     QString recordPath_;
     QString session_;
+    QList<tolvan::PortalShortcut> asked_; // the shortcuts of the last BindShortcuts
 };
 
 } // namespace
@@ -122,7 +147,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: global_shortcuts_portal_stand_in accept|refuse|no-interface <record file>\n");
+        std::fprintf(stderr, "usage: global_shortcuts_portal_stand_in accept|refuse|no-interface|later <record file>\n");
         return 2;
     }
     tolvan::registerPortalShortcutType();

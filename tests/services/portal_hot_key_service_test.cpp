@@ -34,6 +34,17 @@ protected:
 
     QString recordPath() const { return folder_.path() + QStringLiteral("/shortcuts.txt"); }
 
+    // Calls one of the stand-in's own methods (Bind, CloseSession).
+    static void tellPortal(const char *method)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                                           QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                           QStringLiteral("org.tolvan.PortalStandIn"),
+                                                           QString::fromLatin1(method));
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
     // Makes the stand-in portal report the shortcut as pressed.
     static void press(const QString &shortcutId)
     {
@@ -102,7 +113,13 @@ TEST_F(PortalHotKeyServiceTest, BindsCtrlShiftAAndTurnsActivationsIntoPresses)
 // reported once.
 TEST_F(PortalHotKeyServiceTest, RefusedOrMissingPortalFailsOnce)
 {
-    for (const char *mode : {"", "refuse", "no-interface"}) {
+    struct Case {
+        const char *mode;
+        GlobalHotKey::Failure failure;
+    };
+    for (const auto &[mode, failure] : {Case{"", GlobalHotKey::Failure::Unavailable},
+                                        Case{"refuse", GlobalHotKey::Failure::Refused},
+                                        Case{"no-interface", GlobalHotKey::Failure::Unavailable}}) {
         SCOPED_TRACE(*mode ? mode : "no portal");
         portal_.reset();
         ASSERT_TRUE(waitUntil([] {
@@ -119,8 +136,45 @@ TEST_F(PortalHotKeyServiceTest, RefusedOrMissingPortalFailsOnce)
         hotKey.start();
         settle();
         EXPECT_EQ(failures, 1);
+        EXPECT_EQ(hotKey.failure(), failure) << "only a missing portal makes the key impossible";
         EXPECT_FALSE(hotKey.isRegistered());
     }
+}
+
+// KDE Plasma answers BindShortcuts at once without the shortcut and asks the user in a dialog of
+// its own: the session stays open, and the binding that arrives later makes the key work.
+TEST_F(PortalHotKeyServiceTest, ABindingThatArrivesLaterMakesTheKeyWork)
+{
+    int registered = 0;
+    QObject::connect(&hotKey_, &GlobalHotKey::registered, [&] { ++registered; });
+    startPortal("later");
+    hotKey_.start();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(recordPath()); })) << "BindShortcuts never came";
+    settle();
+    settle();
+    EXPECT_EQ(failures_, 0) << "an empty answer is no refusal";
+    EXPECT_FALSE(hotKey_.isRegistered());
+
+    tellPortal("Bind");
+    ASSERT_TRUE(waitUntil([&] { return hotKey_.isRegistered() || failures_ > 0; }));
+    EXPECT_TRUE(hotKey_.isRegistered());
+    EXPECT_EQ(registered, 1);
+    press(QStringLiteral("change-wallpaper"));
+    EXPECT_TRUE(waitUntil([&] { return presses_ == 1; }));
+    EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(PortalHotKeyServiceTest, ASessionClosedBeforeAnyBindingIsAFailure)
+{
+    startPortal("later");
+    hotKey_.start();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(recordPath()); }));
+    settle();
+    tellPortal("CloseSession");
+    ASSERT_TRUE(waitUntil([&] { return failures_ > 0; }));
+    EXPECT_EQ(failures_, 1);
+    EXPECT_EQ(hotKey_.failure(), GlobalHotKey::Failure::Refused);
+    EXPECT_FALSE(hotKey_.isRegistered());
 }
 
 } // namespace

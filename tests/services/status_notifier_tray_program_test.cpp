@@ -6,6 +6,7 @@
 
 #include "integration/started_program.h"
 
+#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,6 +64,54 @@ TEST_F(StatusNotifierTrayProgramTest, WithAWatcherTheItemIsRegisteredAndTheWindo
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(QString::fromStdString(program_.file("Tolvan.bmp"))); }))
         << program_.output();
     EXPECT_FALSE(mainWindowShown()) << "started hidden in the tray";
+    EXPECT_TRUE(program_.isRunning()) << program_.output();
+}
+
+// A StatusNotifier host reports each click as an Activate call: two within the desktop's
+// double-click interval are the double click, which changes the wallpaper and opens nothing.
+TEST_F(StatusNotifierTrayProgramTest, TwoQuickActivationsChangeTheWallpaper)
+{
+    const std::string record = program_.file("items.txt");
+    BusServiceProcess watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral(TOLVAN_WATCHER_STAND_IN),
+                              {QString::fromStdString(record)});
+    ASSERT_TRUE(watcher.start());
+    ASSERT_TRUE(program_.start(server_.name()));
+    ASSERT_TRUE(waitUntil([&] { return !fileBytes(record).empty() || !program_.isRunning(); })) << program_.output();
+    std::string item = fileBytes(record);
+    item.erase(item.find('\n'));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(QString::fromStdString(program_.file("Tolvan.bmp"))); }))
+        << program_.output();
+    QThread::msleep(500);
+    const std::string before = fileBytes(program_.file("Tolvan.bmp"));
+
+    QDBusMessage activate = QDBusMessage::createMethodCall(QString::fromStdString(item),
+                                                           QStringLiteral("/StatusNotifierItem"),
+                                                           QStringLiteral("org.kde.StatusNotifierItem"),
+                                                           QStringLiteral("Activate"));
+    activate << 10 << 10;
+    for (int click = 0; click < 2; ++click) {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(activate);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    EXPECT_TRUE(waitUntil([&] { return fileBytes(program_.file("Tolvan.bmp")) != before; }, 20000))
+        << program_.output();
+    QThread::msleep(1500); // past the double-click interval: no single click follows
+    EXPECT_FALSE(mainWindowShown()) << "a double click opens no window";
+    EXPECT_TRUE(program_.isRunning()) << program_.output();
+}
+
+// A tray host that starts after the program (an autostart that beats the panel) still gets the item.
+TEST_F(StatusNotifierTrayProgramTest, AWatcherThatComesLaterGetsTheItem)
+{
+    ASSERT_TRUE(program_.start(server_.name()));
+    ASSERT_TRUE(waitUntil([&] { return mainWindowShown() || !program_.isRunning(); })) << program_.output();
+    QThread::msleep(3000);
+    const std::string record = program_.file("items.txt");
+    BusServiceProcess watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral(TOLVAN_WATCHER_STAND_IN),
+                              {QString::fromStdString(record)});
+    ASSERT_TRUE(watcher.start());
+    EXPECT_TRUE(waitUntil([&] { return !fileBytes(record).empty() || !program_.isRunning(); }, 20000))
+        << "the item never came to the watcher\n" << program_.output();
     EXPECT_TRUE(program_.isRunning()) << program_.output();
 }
 

@@ -101,21 +101,26 @@ TEST(WindowFrame, DraggedWindowSticksToTheScreenEdges)
         << "the second monitor's own edges";
 }
 
-TEST(WindowFrame, MinimiseByTheWindowManagerHidesToTheTrayAndSaves)
+TEST(WindowFrame, WithoutATrayMinimiseKeepsTheTaskbarEntryAndSaves)
 {
     TempFolder folder;
     folder.write("collecties.ini", "1;001;Natuur;;\r\n");
     TForm1 window(ProgramFolder(folder.path()));
     window.FormCreate();
     ASSERT_TRUE(window.isVisible());
+    ASSERT_EQ(window.CoolTrayIcon1, nullptr) << "the offscreen platform has no tray";
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool)) << "without a tray the window needs a taskbar entry";
     window.context().collections.setCell(0, 2, "Changed");
     window.setWindowState(Qt::WindowMinimized); // as the window manager reports it
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized()) << "not hidden: without a tray nothing would bring it back";
     EXPECT_EQ(folder.read("collecties.ini"), "1;001;Changed;;\r\n");
 
     window.CoolTrayIcon1Click();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
+
+    window.close(); // closing hides it; the program goes on
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(WindowFrame, TrayDoubleClickIsNotAlsoASingleClick)
@@ -138,4 +143,11 @@ TEST(WindowFrame, TrayDoubleClickIsNotAlsoASingleClick)
 
     clicks.activated(QSystemTrayIcon::Context);
     EXPECT_FALSE(single.wait(QApplication::doubleClickInterval() * 2)) << "the menu's click is neither";
+
+    // A StatusNotifierItem host reports two activations; within the interval they are one double click.
+    clicks.activated(QSystemTrayIcon::Trigger);
+    clicks.activated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(twice.count(), 2);
+    EXPECT_FALSE(single.wait(QApplication::doubleClickInterval() * 2)) << "nor a single click besides";
+    EXPECT_EQ(single.count(), 1);
 }

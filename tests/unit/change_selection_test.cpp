@@ -94,9 +94,9 @@ TEST(LoadGateTest, ReadsTheFirstThreeCharacters)
         bool stops;
     };
     const std::vector<Case> cases = {
-        {"095 %", 90, true},  {"095 %", 96, false}, {"095 %", 95, true}, {"100 %", 100, true},
+        {"095 %", 90, true},  {"095 %", 96, false}, {"095 %", 95, true}, {"100 %", 100, false},
         {"099 %", 100, false}, {"0", 0, true},      {"0", 1, false},     {"000 %", 0, true},
-        {"abc", 1, false},     {"", 1, false},      {"x", 0, true},      {"1000 %", 100, true},
+        {"abc", 1, false},     {"", 1, false},      {"x", 0, true},      {"1000 %", 100, false}, {"100 %", 99, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(loadStopsChange(c.label, c.limit), c.stops) << c.label << " limit " << c.limit;

@@ -58,6 +58,11 @@ bool InstanceLock::tryTake()
     return true;
 }
 
+void InstanceLock::release()
+{
+    lock_->unlock();
+}
+
 qint64 InstanceLock::holder() const
 {
     qint64 pid = 0;

@@ -23,6 +23,8 @@ public:
     // False only when another live instance holds the lock. When locking itself is
     // impossible (no writable place for the lock file) the program runs as before: true.
     bool tryTake();
+    // Gives a taken lock back; nothing happens when it is not held.
+    void release();
 
     // The process id of the instance that holds the lock; 0 while that is not known.
     qint64 holder() const;

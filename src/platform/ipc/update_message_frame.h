@@ -12,7 +12,7 @@ namespace tolvan {
 // local socket: the text line "Tolvan update <wParam> <lParam>\n" (docs/message-protocol.md).
 struct UpdateMessage {
     std::int64_t wParam = 0; // the sender's id (its process id)
-    std::int64_t lParam = 0; // 999 asks for an import, 1000 for the window; others are ignored
+    std::int64_t lParam = 0; // 999 asks for an import, 1000 to 1002 are commands; others are ignored
     bool operator==(const UpdateMessage &) const = default;
 };
 
@@ -20,6 +20,10 @@ inline constexpr std::int64_t UpdateMessageImportRequest = 999;
 // Sent by a second start of the main program for the same program folder: show the window
 // on its first page and come to the front.
 inline constexpr std::int64_t UpdateMessageShowRequest = 1000;
+// The commands of the command line, given to the running main program of the same folder:
+// the next wallpaper (as the tray icon's double click), and save everything and end.
+inline constexpr std::int64_t UpdateMessageChangeRequest = 1001;
+inline constexpr std::int64_t UpdateMessageQuitRequest = 1002;
 // Longest frame a receiver accepts, the line feed included.
 inline constexpr std::size_t UpdateMessageMaxFrame = 64;
 // What the receiver writes back once its handling has finished.

@@ -3,6 +3,7 @@
 #include "platform/wayland/portal_shortcut.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -61,7 +62,7 @@ void PortalHotKey::start()
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        fail(QStringLiteral("no session bus"));
+        fail(QStringLiteral("no session bus"), Failure::Unavailable);
         return;
     }
     step_ = Step::CreatingSession;
@@ -90,7 +91,11 @@ void PortalHotKey::requestSent(QDBusPendingCallWatcher *call, const char *slot)
     const QDBusPendingReply<QDBusObjectPath> reply = *call;
     if (reply.isError()) {
         // No portal on the bus, a portal without GlobalShortcuts, or one that turned the call down.
-        fail(reply.error().message());
+        const QDBusError::ErrorType type = reply.error().type();
+        const bool missing = type == QDBusError::ServiceUnknown || type == QDBusError::UnknownInterface
+                             || type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject
+                             || type == QDBusError::NoReply || type == QDBusError::Disconnected;
+        fail(reply.error().message(), missing ? Failure::Unavailable : Failure::Refused);
         return;
     }
     // Older portals answer on a path of their own choosing; follow it if the answer has not come yet.
@@ -124,7 +129,7 @@ void PortalHotKey::sessionCreated(uint response, const QVariantMap &results)
     stopListening();
     session_ = sessionHandle(results.value(QStringLiteral("session_handle")));
     if (response != 0 || session_.isEmpty()) {
-        fail(QStringLiteral("the portal made no session (response %1)").arg(response));
+        fail(QStringLiteral("the portal made no session (response %1)").arg(response), Failure::Refused);
         return;
     }
     bindShortcut();
@@ -133,8 +138,13 @@ void PortalHotKey::sessionCreated(uint response, const QVariantMap &results)
 void PortalHotKey::bindShortcut()
 {
     step_ = Step::Binding;
-    QDBusConnection::sessionBus().connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"),
-                                          this, SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
+                SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
+                SLOT(shortcutsChanged(QDBusMessage)));
+    bus.connect(PortalService, session_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"),
+                this, SLOT(sessionClosed()));
     const PortalShortcut shortcut{QString::fromLatin1(ShortcutId),
                                   {{QStringLiteral("description"), QStringLiteral("Tolvan: volgende achtergrond")},
                                    {QStringLiteral("preferred_trigger"), QStringLiteral("CTRL+SHIFT+a")}}};
@@ -152,23 +162,54 @@ void PortalHotKey::shortcutsBound(uint response, const QVariantMap &results)
         return;
     stopListening();
     if (response != 0) {
-        fail(QStringLiteral("the shortcut was refused (response %1)").arg(response));
+        fail(QStringLiteral("the shortcut was refused (response %1)").arg(response), Failure::Refused);
         return;
     }
-    // The answer lists the shortcuts that are bound; one the user struck off is not there.
-    const auto bound = results.find(QStringLiteral("shortcuts"));
-    if (bound != results.end() && !containsShortcut(*bound, QString::fromLatin1(ShortcutId))) {
-        fail(QStringLiteral("the shortcut was left unbound"));
+    // The answer lists the shortcuts that are bound. Without ours, the desktop may still be
+    // asking the user in a dialog of its own: the binding comes with ShortcutsChanged.
+    const auto listed = results.find(QStringLiteral("shortcuts"));
+    if (listed != results.end() && !containsShortcut(*listed, QString::fromLatin1(ShortcutId))) {
+        step_ = Step::AwaitingUser;
         return;
     }
+    bound();
+}
+
+void PortalHotKey::bound()
+{
     step_ = Step::Bound;
     registered_ = true;
+    emit registered();
+}
+
+void PortalHotKey::shortcutsChanged(const QDBusMessage &message)
+{
+    const QVariantList arguments = message.arguments();
+    if ((step_ != Step::AwaitingUser && step_ != Step::Binding) || arguments.size() < 2
+        || qdbus_cast<QDBusObjectPath>(arguments.at(0)).path() != session_)
+        return;
+    if (containsShortcut(arguments.at(1), QString::fromLatin1(ShortcutId))) {
+        stopListening(); // the answer to BindShortcuts, if still to come, has nothing to add
+        bound();
+    }
+}
+
+void PortalHotKey::sessionClosed()
+{
+    if (step_ == Step::AwaitingUser || step_ == Step::Binding) {
+        fail(QStringLiteral("the session ended before the shortcut was bound"), Failure::Refused);
+    }
 }
 
 void PortalHotKey::activated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong,
                              const QVariantMap &)
 {
-    if (registered_ && session.path() == session_ && shortcutId == QLatin1String(ShortcutId))
+    if (session.path() != session_ || shortcutId != QLatin1String(ShortcutId))
+        return;
+    // An activation proves the binding, also when ShortcutsChanged has not been seen.
+    if (step_ == Step::AwaitingUser)
+        bound();
+    if (registered_)
         emit hotKeyPressed();
 }
 
@@ -180,6 +221,10 @@ void PortalHotKey::unregisterKey()
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.disconnect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
                    SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus.disconnect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
+                   SLOT(shortcutsChanged(QDBusMessage)));
+    bus.disconnect(PortalService, session_, QStringLiteral("org.freedesktop.portal.Session"),
+                   QStringLiteral("Closed"), this, SLOT(sessionClosed()));
     // Closing the session releases the shortcut; the answer is not needed.
     bus.call(QDBusMessage::createMethodCall(PortalService, session_, QStringLiteral("org.freedesktop.portal.Session"),
                                             QStringLiteral("Close")),
@@ -190,14 +235,14 @@ void PortalHotKey::unregisterKey()
         step_ = Step::Idle;
 }
 
-void PortalHotKey::fail(const QString &reason)
+void PortalHotKey::fail(const QString &reason, Failure failure)
 {
     if (step_ == Step::Failed)
         return;
     unregisterKey();
     step_ = Step::Failed;
     std::fprintf(stderr, "Tolvan: no global hot key through the desktop portal: %s\n", qPrintable(reason));
-    emit registrationFailed();
+    reportFailure(failure);
 }
 
 } // namespace tolvan

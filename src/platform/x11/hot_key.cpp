@@ -43,8 +43,10 @@ bool HotKey::canGrabHotKey()
 
 void HotKey::start()
 {
-    if (!registerKey() && canGrabHotKey())
-        emit registrationFailed();
+    if (registerKey())
+        emit registered();
+    else if (canGrabHotKey())
+        reportFailure(Failure::Taken);
 }
 
 bool HotKey::registerKey()
