@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include "core/file_lookup.h"
 #include "core/placement_preview.h"
 #include "platform/monitors.h"
 #include "ui/confirm_dialog.h"
@@ -23,7 +24,9 @@ void TForm1::Presentatie()
                                            ctx_.settings.placement);
     if (!file)
         return; // a screen of another shape has no preview
-    const QString path = QString::fromStdString(ctx_.folder.path(*file));
+    // "graph/Monitor2-3.BMP" serves for "graph/monitor2-3.bmp".
+    const std::string wanted = ctx_.folder.path(*file);
+    const QString path = QString::fromStdString(findFileIgnoringCase(wanted).value_or(wanted));
     QImage image;
     if (!image.load(path, "BMP")) {
         showMessage(this, QStringLiteral("Het bestand \"%1\" kan niet worden gelezen.").arg(path));
