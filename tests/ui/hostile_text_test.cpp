@@ -7,6 +7,7 @@
 #include "collections_fixture.h"
 #include "dialog_answer.h"
 #include "online/update_check.h"
+#include "ui/addon_list_view.h"
 #include "ui/addon_page.h"
 #include "ui/app_context.h"
 #include "ui/collections_page.h"
