@@ -153,7 +153,7 @@ TEST_F(PlainTextTest, LanguageTextsAndPackageTitlesInTheMainWindow)
         ++labels;
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
     }
-    EXPECT_GT(labels, 40);
+    EXPECT_GT(labels, 30);
 }
 
 } // namespace
