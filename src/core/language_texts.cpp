@@ -12,6 +12,8 @@ LanguageTexts::LanguageTexts()
         texts_[i] = languageKey(static_cast<Text>(i)).dutch;
 }
 
+// The file is found without regard to letter case; a file that is no regular file or
+// is larger than FileCap::Language gives the defaults.
 LanguageTexts LanguageTexts::load(const std::string &path)
 {
     IniFile file;

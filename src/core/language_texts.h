@@ -14,9 +14,7 @@ class LanguageTexts {
 public:
     LanguageTexts(); // all Dutch defaults
 
-    // Reads the language file `path` ("<folder><name>.lng"), found without regard to
-    // letter case. A missing file, or one that is no regular file or is larger than
-    // FileCap::Language, gives the defaults.
+    // Reads "<folder><name>.lng"; a missing file gives the defaults.
     static LanguageTexts load(const std::string &path);
 
     const std::string &operator[](Text text) const { return texts_[static_cast<std::size_t>(text)]; }

@@ -6,6 +6,7 @@
 
 namespace tolvan {
 
+// Plain text: the captions come from language files.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold)
 {
     auto *label = plainTextLabel(new QLabel(text, parent));

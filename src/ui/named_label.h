@@ -7,7 +7,7 @@ class QWidget;
 
 namespace tolvan {
 
-// A plain-text label with the object name of its design, optionally in bold.
+// A label with the object name of its design, optionally in bold.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false);
 
 } // namespace tolvan
