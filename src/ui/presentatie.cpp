@@ -2,7 +2,6 @@
 
 #include "ui/main_window.h"
 
-#include "core/file_lookup.h"
 #include "core/placement_preview.h"
 #include "platform/monitors.h"
 #include "ui/confirm_dialog.h"
@@ -20,13 +19,11 @@ void TForm1::Presentatie()
     const std::vector<QSize> monitors = monitorSizes();
     if (monitors.empty())
         return;
-    const auto file = placementPreviewFile(monitors.front().width(), monitors.front().height(),
+    const auto file = placementPreviewPath(ctx_.folder.root(), monitors.front().width(), monitors.front().height(),
                                            ctx_.settings.placement);
     if (!file)
         return; // a screen of another shape has no preview
-    // "graph/Monitor2-3.BMP" serves for "graph/monitor2-3.bmp".
-    const std::string wanted = ctx_.folder.path(*file);
-    const QString path = QString::fromStdString(findFileIgnoringCase(wanted).value_or(wanted));
+    const QString path = QString::fromStdString(*file);
     QImage image;
     if (!image.load(path, "BMP")) {
         showMessage(this, QStringLiteral("Het bestand \"%1\" kan niet worden gelezen.").arg(path));

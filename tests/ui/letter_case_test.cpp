@@ -1,19 +1,17 @@
 // Names found without regard to letter case: the language files and their list, and
-// the settings page's placement preview.
+// the settings page's placement preview pictures.
 
 #include "core/language_files.h"
 #include "core/language_texts.h"
+#include "core/placement_preview.h"
 #include "core/program_folder.h"
 #include "ui/main_window.h"
-#include "ui/settings_page.h"
 #include "unit/temp_folder.h"
 #include "wallpaper/bitmap.h"
 #include "wallpaper/bmp_codec.h"
 
-#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
-#include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -46,26 +44,26 @@ TEST(LetterCase, LanguageFilesAreListedAndReadInAnyCase)
 
 TEST(LetterCase, PlacementPreviewBitmapsAreFoundInAnyCase)
 {
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    ASSERT_EQ(screen.width() * 3, screen.height() * 4) << "the offscreen screen is 4:3, the preview's class 2";
     TempFolder folder;
     ::mkdir(folder.file("graph").c_str(), 0700);
     Bitmap picture(80, 71);
     picture.fill(200, 40, 40);
     for (const char *name : {"graph/MONITOR2-2.BMP", "graph/Monitor2-3.bmp", "graph/monitor2-4.BMP"})
         writeBitmapFile(picture, folder.file(name));
-    folder.write("config.ini", "[settings]\r\nminimized=0\r\n");
-    TForm1 window(ProgramFolder(folder.path()));
-    window.FormCreate();
-    for (QAbstractButton *placement : {window.TabSheet2->RadioButton2, window.TabSheet2->RadioButton3,
-                                       window.TabSheet2->RadioButton4}) {
-        window.TabSheet2->Image11->clear();
-        placement->click();
-        const QPixmap preview = window.TabSheet2->Image11->pixmap();
-        ASSERT_FALSE(preview.isNull()) << placement->objectName().toStdString();
-        EXPECT_EQ(preview.size(), QSize(80, 71));
-        EXPECT_EQ(preview.toImage().pixelColor(40, 30), QColor(200, 40, 40));
+    const std::pair<Placement, const char *> found[] = {{Placement::Centreren, "graph/MONITOR2-2.BMP"},
+                                                        {Placement::Vullend, "graph/Monitor2-3.bmp"},
+                                                        {Placement::Overlappend, "graph/monitor2-4.BMP"}};
+    for (const auto &[placement, name] : found) {
+        const auto path = placementPreviewPath(folder.path(), 1024, 768, placement);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(*path, folder.file(name));
+        QImage image;
+        EXPECT_TRUE(image.load(QString::fromStdString(*path), "BMP"));
+        EXPECT_EQ(image.pixelColor(40, 30), QColor(200, 40, 40));
     }
+    // Missing: the path as named, for the load's message; another shape has none.
+    EXPECT_EQ(placementPreviewPath(folder.path(), 1280, 1024, Placement::Vullend), folder.file("graph/monitor1-3.bmp"));
+    EXPECT_FALSE(placementPreviewPath(folder.path(), 1920, 1080, Placement::Vullend));
 }
 
 } // namespace

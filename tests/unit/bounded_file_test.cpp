@@ -138,7 +138,11 @@ TEST(BoundedFile, EveryReaderOfForeignFilesRefusesPipesDevicesAndHugeFiles)
             EXPECT_TRUE(readsNothing([&] { return readAddonThumb(addon); }));
             EXPECT_EQ(LanguageTexts::load(addon + "/English.lng")[Text::MainForm_Tab1], "Collecties");
             EXPECT_THROW(IniFile::loadBounded(addon + "/check.dat", FileCap::CheckFile), IoError);
-            EXPECT_THROW(PackageFile(addon + "/x.tvp"), IoError);
+            // A package may be large: its picture is copied by the kernel, its header read only so far.
+            if (std::string(what) == "5 GiB")
+                EXPECT_EQ(PackageFile(addon + "/x.tvp").headerBytes().size(), PackageFile::kMaximumHeaderRead);
+            else
+                EXPECT_THROW(PackageFile(addon + "/x.tvp"), IoError);
         });
         EXPECT_TRUE(returned) << "a reader waited on a named pipe";
     }
