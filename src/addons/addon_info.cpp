@@ -1,5 +1,7 @@
 #include "addons/addon_info.h"
 
+#include "addons/addon_files.h"
+#include "core/bounded_file.h"
 #include "core/ini_file.h"
 
 #include <algorithm>
@@ -11,7 +13,8 @@ AddonDescription readAddonDescription(const std::string &folder)
 {
     IniFile ini;
     try {
-        ini = IniFile::load(folder + "/config.ini");
+        if (const auto config = addonFile(folder, "config.ini"))
+            ini = IniFile::loadBounded(*config, FileCap::AddonConfig);
     } catch (const std::exception &) {
         return {};
     }

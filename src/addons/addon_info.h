@@ -13,7 +13,9 @@ struct AddonDescription {
     std::string mail;
 };
 
-// Reads "<folder>/config.ini"; missing keys, a missing or unreadable file give empty texts.
+// Reads "<folder>/config.ini" (any letter case; a regular file of at most
+// FileCap::AddonConfig). Missing keys, a missing file, or one that is no regular
+// file, too large or unreadable give empty texts.
 AddonDescription readAddonDescription(const std::string &folder);
 
 // The name a newly found add-on gets in the list: its "name", or "1" when it has none.

@@ -1,29 +1,18 @@
 #include "addons/addon_launcher.h"
 
+#include "addons/addon_files.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
 
 #include <iostream>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvan {
 
 namespace {
-
-bool isExecutableFile(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-bool isFile(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 void reportFailure(const std::string &name, const char *reason)
 {
@@ -41,15 +30,13 @@ bool startAddon(const AddonFolders &folders, const std::string &name)
                                                               : "its folder name leaves the add-on folder");
         return false;
     }
-    const std::string program = *folder + "/" + name;
     const auto path = [](const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); };
     const QString workingFolder = path(*folder);
     bool started = false;
-    if (isExecutableFile(program))
-        started = QProcess::startDetached(path(program), {}, workingFolder);
-    else if (isFile(program + ".exe"))
-        started = QProcess::startDetached(QStringLiteral("xdg-open"), {path(program + ".exe")},
-                                          workingFolder);
+    if (const auto program = addonFile(*folder, name); program && ::access(program->c_str(), X_OK) == 0)
+        started = QProcess::startDetached(path(*program), {}, workingFolder);
+    else if (const auto windowsProgram = addonFile(*folder, name + ".exe"))
+        started = QProcess::startDetached(QStringLiteral("xdg-open"), {path(*windowsProgram)}, workingFolder);
     else {
         reportFailure(name, "no executable program of that name in its folder");
         return false;

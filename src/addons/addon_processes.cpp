@@ -1,13 +1,14 @@
 #include "addons/addon_processes.h"
 
+#include "core/bounded_file.h"
+
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <optional>
 #include <sstream>
 
@@ -15,17 +16,24 @@ namespace tolvan {
 
 namespace {
 
-constexpr std::size_t kCommandNameLength = 15; // the kernel keeps this much of a program's name
+constexpr std::size_t kArgumentsRead = 64 * 1024; // far more than the first arguments need
+constexpr std::size_t kScriptArguments = 3;       // arguments after the program that may name the script
+constexpr std::size_t kShebangLineRead = 256;
 
 std::string procFile(pid_t pid, const char *name)
 {
     return "/proc/" + std::to_string(pid) + "/" + name;
 }
 
-std::string readProcFile(pid_t pid, const char *name)
+std::string readStart(const std::string &path, std::size_t maxBytes)
 {
-    std::ifstream in(procFile(pid, name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        if (const auto file = RegularFile::open(path))
+            return file->readStart(maxBytes);
+    } catch (const std::exception &) {
+        // gone, or not a file to read: nothing
+    }
+    return {};
 }
 
 std::optional<std::string> readLink(const std::string &path)
@@ -37,15 +45,29 @@ std::optional<std::string> readLink(const std::string &path)
     return std::string(target, static_cast<std::size_t>(length));
 }
 
+std::optional<std::string> realPath(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return std::nullopt;
+    return std::string(resolved);
+}
+
 bool isInside(const std::string &path, const std::string &folder)
 {
     return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
+std::string baseName(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Real and effective user of the process are both `uid`.
 bool belongsTo(pid_t pid, uid_t uid)
 {
-    std::istringstream status(readProcFile(pid, "status"));
+    std::istringstream status(readStart(procFile(pid, "status"), kArgumentsRead));
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("Uid:", 0) != 0)
             continue;
@@ -58,50 +80,77 @@ bool belongsTo(pid_t pid, uid_t uid)
     return false;
 }
 
-bool runsScriptInside(pid_t pid, const std::string &realFolder, const std::string &programName)
+// The program and its first arguments.
+std::vector<std::string> firstArguments(pid_t pid)
 {
-    std::string comm = readProcFile(pid, "comm");
-    if (!comm.empty() && comm.back() == '\n')
-        comm.pop_back();
-    if (comm.empty() || comm != programName.substr(0, kCommandNameLength))
-        return false;
-    const std::string cmdline = readProcFile(pid, "cmdline");
+    const std::string cmdline = readStart(procFile(pid, "cmdline"), kArgumentsRead);
     std::vector<std::string> arguments;
-    for (std::size_t start = 0; start < cmdline.size() && arguments.size() < 3;) {
+    for (std::size_t start = 0; start < cmdline.size() && arguments.size() <= kScriptArguments;) {
         std::size_t end = cmdline.find('\0', start);
         if (end == std::string::npos)
             end = cmdline.size();
         arguments.push_back(cmdline.substr(start, end - start));
         start = end + 1;
     }
+    return arguments;
+}
+
+// The name of the program a "#!" line runs: "sh" for "#!/bin/sh -e" and for
+// "#!/usr/bin/env -S sh -e"; empty for a file without such a line.
+std::string interpreterOf(const std::string &script)
+{
+    const std::string start = readStart(script, kShebangLineRead);
+    if (start.rfind("#!", 0) != 0)
+        return {};
+    std::istringstream line(start.substr(2, start.find('\n') - 2));
+    std::string word;
+    if (!(line >> word))
+        return {};
+    if (baseName(word) != "env")
+        return baseName(word);
+    // env: options and variable settings come before the program.
+    while (line >> word)
+        if (word[0] != '-' && word.find('=') == std::string::npos)
+            return baseName(word);
+    return {};
+}
+
+// The process runs a script of the folder: an argument names it, and the script's
+// "#!" line names the program that runs.
+bool runsScriptInside(pid_t pid, const std::string &realFolder)
+{
+    const std::vector<std::string> arguments = firstArguments(pid);
+    if (arguments.size() < 2)
+        return false;
+    const std::string program = baseName(arguments[0]);
     const auto cwd = readLink(procFile(pid, "cwd"));
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        std::string script = arguments[i];
-        if (script.empty())
+        std::string argument = arguments[i];
+        if (argument.empty())
             continue;
-        if (script[0] != '/') {
+        if (argument[0] != '/') {
             if (!cwd)
                 continue;
-            script = *cwd + "/" + script;
+            argument = *cwd + "/" + argument;
         }
-        char resolved[PATH_MAX];
-        if (::realpath(script.c_str(), resolved) && isInside(resolved, realFolder))
+        const auto script = realPath(argument);
+        if (script && isInside(*script, realFolder) && !program.empty() && interpreterOf(*script) == program)
             return true;
     }
     return false;
 }
 
-bool runsAddon(pid_t pid, const std::string &realFolder, const std::string &programName)
+bool runsAddon(pid_t pid, const std::string &realFolder)
 {
     const auto executable = readLink(procFile(pid, "exe"));
     if (executable && isInside(*executable, realFolder))
         return true;
-    return runsScriptInside(pid, realFolder, programName);
+    return runsScriptInside(pid, realFolder);
 }
 
 } // namespace
 
-std::vector<PinnedProcess> findAddonProcesses(const std::string &realFolder, const std::string &programName)
+std::vector<PinnedProcess> findAddonProcesses(const std::string &realFolder)
 {
     std::vector<PinnedProcess> found;
     DIR *proc = ::opendir("/proc");
@@ -117,7 +166,7 @@ std::vector<PinnedProcess> findAddonProcesses(const std::string &realFolder, con
         const auto pid = static_cast<pid_t>(number);
         // Pin first: when the process is still there after the checks, they were about it.
         PinnedProcess process(pid);
-        if (!process.isValid() || !belongsTo(pid, uid) || !runsAddon(pid, realFolder, programName))
+        if (!process.isValid() || !belongsTo(pid, uid) || !runsAddon(pid, realFolder))
             continue;
         if (process.signal(0))
             found.push_back(std::move(process));

@@ -9,10 +9,11 @@ namespace tolvan {
 
 // The running processes of one add-on: processes of the current user (real and
 // effective) whose executable lies inside `realFolder`, the add-on's real folder, or
-// that the kernel started for the add-on's program `programName` as a script (its
-// interpreter running, the process named after the script, the script's path among
-// the first arguments and inside the folder). A program of the same name elsewhere,
-// or another user's, never matches.
-std::vector<PinnedProcess> findAddonProcesses(const std::string &realFolder, const std::string &programName);
+// that run a script of that folder: one of their first three arguments resolves to a
+// regular file inside the folder that starts with "#!" and names the program the
+// process runs ("#!/bin/sh" for "/bin/sh", "#!/usr/bin/env sh" for "sh"). The name of
+// a process counts for nothing: a program named like the add-on elsewhere, an editor
+// that has one of the add-on's files open, or another user's process never matches.
+std::vector<PinnedProcess> findAddonProcesses(const std::string &realFolder);
 
 } // namespace tolvan

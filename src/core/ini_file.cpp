@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_file.h"
 #include "core/text_lines.h"
 
 #include <charconv>
@@ -61,6 +62,12 @@ std::string unquoted(std::string value)
 IniFile IniFile::load(const std::string &path)
 {
     const auto bytes = readWholeFile(path);
+    return bytes ? fromText(*bytes) : IniFile();
+}
+
+IniFile IniFile::loadBounded(const std::string &path, std::size_t maxBytes)
+{
+    const auto bytes = readBoundedFile(path, maxBytes);
     return bytes ? fromText(*bytes) : IniFile();
 }
 

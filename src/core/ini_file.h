@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ public:
     // Loads the file; a missing file is an empty one. Throws IoError when the file
     // exists but cannot be read.
     static IniFile load(const std::string &path);
+    // Loads a file that others may fill: a regular file of at most `maxBytes`
+    // (readBoundedFile). A missing file is an empty one; throws IoError for a file
+    // that is no regular file, is larger, or cannot be read.
+    static IniFile loadBounded(const std::string &path, std::size_t maxBytes);
     static IniFile fromText(const std::string &text);
 
     std::optional<std::string> value(const std::string &section, const std::string &key) const;

@@ -1,5 +1,7 @@
 #include "core/language_texts.h"
 
+#include "core/bounded_file.h"
+#include "core/file_lookup.h"
 #include "core/ini_file.h"
 
 namespace tolvan {
@@ -10,13 +12,18 @@ LanguageTexts::LanguageTexts()
         texts_[i] = languageKey(static_cast<Text>(i)).dutch;
 }
 
+// The file is found without regard to letter case; a file that is no regular file or
+// is larger than FileCap::Language gives the defaults.
 LanguageTexts LanguageTexts::load(const std::string &path)
 {
     IniFile file;
     try {
-        file = IniFile::load(path);
+        // "English.LNG" serves for "English.lng": names are found without regard to case.
+        if (const auto found = findFileIgnoringCase(path))
+            file = IniFile::loadBounded(*found, FileCap::Language);
     } catch (const std::exception &) {
-        // An unreadable language file counts as a missing one: Dutch defaults.
+        // An unreadable language file (a named pipe, a device, a huge file) counts as a
+        // missing one: Dutch defaults.
     }
     LanguageTexts texts;
     for (std::size_t i = 0; i < texts.texts_.size(); ++i) {

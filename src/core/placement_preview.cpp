@@ -1,5 +1,7 @@
 #include "core/placement_preview.h"
 
+#include "core/file_lookup.h"
+
 #include <QString>
 
 namespace tolvan {
@@ -25,6 +27,16 @@ std::optional<std::string> placementPreviewFile(int width, int height, Placement
     else
         return std::nullopt;
     return "graph/monitor" + std::to_string(screenClass) + "-" + std::to_string(static_cast<int>(placement)) + ".bmp";
+}
+
+std::optional<std::string> placementPreviewPath(const std::string &programFolder, int width, int height,
+                                                Placement placement)
+{
+    const auto file = placementPreviewFile(width, height, placement);
+    if (!file)
+        return std::nullopt;
+    const std::string wanted = programFolder + *file;
+    return findFileIgnoringCase(wanted).value_or(wanted);
 }
 
 } // namespace tolvan

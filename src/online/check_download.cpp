@@ -15,6 +15,9 @@ CheckDownload::CheckDownload(QObject *parent) : QObject(parent), network_(new QN
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(kStallTimeout);
     connect(&stallTimer_, &QTimer::timeout, this, &CheckDownload::fail);
+    deadlineTimer_.setSingleShot(true);
+    deadlineTimer_.setInterval(kDeadline);
+    connect(&deadlineTimer_, &QTimer::timeout, this, &CheckDownload::fail);
 }
 
 CheckDownload::~CheckDownload()
@@ -30,6 +33,11 @@ void CheckDownload::setStallTimeout(std::chrono::milliseconds timeout)
     stallTimer_.setInterval(timeout);
 }
 
+void CheckDownload::setDeadline(std::chrono::milliseconds deadline)
+{
+    deadlineTimer_.setInterval(deadline);
+}
+
 bool CheckDownload::start(const QUrl &url, const std::string &targetPath)
 {
     if (running_)
@@ -38,6 +46,7 @@ bool CheckDownload::start(const QUrl &url, const std::string &targetPath)
     failed_ = false;
     redirects_ = 0;
     targetPath_ = targetPath;
+    deadlineTimer_.start();
     request(url);
     return true;
 }
@@ -114,7 +123,11 @@ void CheckDownload::followRedirect(const QNetworkReply &reply)
 {
     const QByteArray location = reply.rawHeader("Location").trimmed();
     const QUrl target = reply.url().resolved(QUrl::fromEncoded(location));
-    if (location.isEmpty() || ++redirects_ > kMaximumRedirects)
+    // Once on https the answer must not come over plain http, where anyone between
+    // could write it.
+    const bool downgrade = reply.url().scheme().toLower() == QLatin1String("https") &&
+                           target.scheme().toLower() != QLatin1String("https");
+    if (location.isEmpty() || downgrade || ++redirects_ > kMaximumRedirects)
         finish(false);
     else
         request(target);
@@ -123,6 +136,7 @@ void CheckDownload::followRedirect(const QNetworkReply &reply)
 void CheckDownload::finish(bool ok)
 {
     running_ = false;
+    deadlineTimer_.stop();
     answer_.clear();
     emit finished(ok);
 }

@@ -19,14 +19,17 @@ namespace tolvan {
 // or cut download leaves an earlier file as it was.
 //
 // A download fails on a network error, an HTTP status other than 200, an answer over
-// 64 KiB, more than 5 redirects or a redirect to anything but http or https, and when
-// nothing arrives for the stall timeout (30 seconds).
+// 64 KiB, more than 5 redirects, a redirect to anything but http or https or from https
+// down to http, when nothing arrives for the stall timeout (30 seconds), and when the
+// whole download, redirects included, has not ended by its deadline (60 seconds): a
+// server that sends a byte now and then cannot keep it going.
 class CheckDownload : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kMaximumSize = 64 * 1024;
     static constexpr int kMaximumRedirects = 5;
     static constexpr std::chrono::milliseconds kStallTimeout{30000};
+    static constexpr std::chrono::milliseconds kDeadline{60000};
 
     explicit CheckDownload(QObject *parent = nullptr);
     ~CheckDownload() override;
@@ -36,6 +39,7 @@ public:
     bool isRunning() const { return running_; }
 
     void setStallTimeout(std::chrono::milliseconds timeout);
+    void setDeadline(std::chrono::milliseconds deadline);
 
 signals:
     // The download has ended; `ok` when the target file now holds the answer.
@@ -52,6 +56,7 @@ private:
     QNetworkAccessManager *network_;
     QPointer<QNetworkReply> reply_;
     QTimer stallTimer_;
+    QTimer deadlineTimer_;
     QByteArray answer_;
     std::string targetPath_;
     int redirects_ = 0;

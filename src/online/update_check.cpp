@@ -1,5 +1,6 @@
 #include "online/update_check.h"
 
+#include "core/bounded_file.h"
 #include "core/date_time.h"
 #include "core/file_lookup.h"
 #include "core/ini_file.h"
@@ -70,6 +71,7 @@ void UpdateCheck::BitBtn2Click()
     if (running_)
         return;
     running_ = true;
+    emit started();
     try {
         languageWord_ = checkLanguageWord(settings_.language);
         writeDueDate(false);
@@ -103,7 +105,9 @@ void UpdateCheck::showResult()
     PopupContent content;
     content.versionIcon = loadIcon(folder_, "download.png");
     content.picturesIcon = loadIcon(folder_, "Dog32.png");
-    const CheckFileTexts texts = readCheckFile(IniFile::load(*checkFile), languageWord_, site_);
+    // Someone else may have put something else there: a regular file of download size only.
+    const CheckFileTexts texts =
+        readCheckFile(IniFile::loadBounded(*checkFile, FileCap::CheckFile), languageWord_, site_);
     if (settings_.checkVersion)
         content.version = texts.version;
     if (settings_.checkPictures)

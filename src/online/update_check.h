@@ -50,6 +50,8 @@ public:
 
     // How long the download may go without receiving anything (30 seconds).
     void setStallTimeout(std::chrono::milliseconds timeout) { download_.setStallTimeout(timeout); }
+    // How long the whole download may take (60 seconds).
+    void setDeadline(std::chrono::milliseconds deadline) { download_.setDeadline(deadline); }
 
     QTimer *Timer3 = nullptr; // 20 seconds after a start on which the check is due
 
@@ -59,6 +61,8 @@ signals:
     void message(const QString &text);
     // The check found a check file: fill the pop-up and let it rise.
     void showPopup(const PopupContent &content);
+    // A check has begun; finished() follows when it ends.
+    void started();
     // The check has ended, with or without a pop-up.
     void finished();
 

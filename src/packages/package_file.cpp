@@ -66,48 +66,27 @@ bool holdsHeader(std::string_view bytes)
     return bytes.size() - at >= PackageIdLineLength;
 }
 
-} // namespace
-
-PackageFile::PackageFile(const std::string &path) : path_(path)
+// Opened without blocking and only as a regular file: the import folder is filled by others.
+RegularFile openPackage(const std::string &path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw ioErrorFromErrno("Lezen", path, errno);
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        throw ioErrorFromErrno("Lezen", path, error);
-    }
-    size_ = static_cast<std::size_t>(info.st_size);
-    // Header lines are short; a package whose lines run on is read further.
-    std::size_t wanted = 4096;
-    for (;;) {
-        const std::size_t target = std::min(wanted, size_);
-        while (header_.size() < target) {
-            const std::size_t had = header_.size();
-            header_.resize(target);
-            const ssize_t count = ::pread(fd_, header_.data() + had, target - had, static_cast<off_t>(had));
-            if (count <= 0) {
-                const int error = count < 0 ? errno : EIO;
-                if (error == EINTR) {
-                    header_.resize(had);
-                    continue;
-                }
-                ::close(fd_);
-                throw ioErrorFromErrno("Lezen", path, error);
-            }
-            header_.resize(had + static_cast<std::size_t>(count));
-        }
-        if (target == size_ || holdsHeader(header_))
-            break;
-        wanted *= 2;
-    }
+    auto file = RegularFile::open(path);
+    if (!file)
+        throw ioErrorFromErrno("Lezen", path, ENOENT);
+    return std::move(*file);
 }
 
-PackageFile::~PackageFile()
+} // namespace
+
+PackageFile::PackageFile(const std::string &path) : path_(path), file_(openPackage(path)), size_(file_.size())
 {
-    ::close(fd_);
+    // Header lines are short; a package whose lines run on is read further, up to a cap.
+    for (std::size_t wanted = 4096;; wanted *= 2) {
+        const std::size_t request = std::min({wanted, size_, kMaximumHeaderRead});
+        header_ = file_.readStart(request);
+        // Also done when the file turns out shorter than it was (it shrank meanwhile).
+        if (header_.size() < request || request == size_ || request == kMaximumHeaderRead || holdsHeader(header_))
+            break;
+    }
 }
 
 void PackageFile::copyTailTo(std::size_t offset, const std::string &path) const
@@ -116,7 +95,7 @@ void PackageFile::copyTailTo(std::size_t offset, const std::string &path) const
     const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (target < 0)
         throw ioErrorFromErrno("Schrijven", temporary, errno);
-    int error = offset < size_ ? copyRange(fd_, offset, size_, target) : 0;
+    int error = offset < size_ ? copyRange(file_.descriptor(), offset, size_, target) : 0;
     if (::close(target) != 0 && error == 0)
         error = errno;
     if (error != 0) {

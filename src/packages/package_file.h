@@ -1,18 +1,22 @@
 #pragma once
 
+#include "core/bounded_file.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tolvan {
 
-// A package file opened for reading. Only its leading bytes, enough for the four
-// header lines, are read; the picture is copied by the kernel. Throws IoError when it
-// cannot be opened or read.
+// A package file opened for reading, as a regular file only and without blocking.
+// Only its leading bytes, enough for the four header lines and never more than
+// kMaximumHeaderRead, are read; the picture is copied by the kernel. Throws IoError
+// when it is no regular file or cannot be opened or read.
 class PackageFile {
 public:
+    static constexpr std::size_t kMaximumHeaderRead = 64 * 1024;
+
     explicit PackageFile(const std::string &path);
-    ~PackageFile();
     PackageFile(const PackageFile &) = delete;
     PackageFile &operator=(const PackageFile &) = delete;
 
@@ -30,7 +34,7 @@ public:
 
 private:
     std::string path_;
-    int fd_ = -1;
+    RegularFile file_;
     std::size_t size_ = 0;
     std::string header_;
 };

@@ -1,5 +1,6 @@
 #include "ui/addon_page.h"
 
+#include "addons/addon_files.h"
 #include "addons/addon_info.h"
 #include "addons/addon_launcher.h"
 #include "addons/addon_list.h"
@@ -16,7 +17,6 @@
 #include "ui/named_label.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -38,11 +38,6 @@ Widget *place(Widget *widget, const char *name, int x, int y, int width, int hei
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(x, y, width, height);
     return widget;
-}
-
-QString pathText(const std::string &bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
 // Captions show an access-key "&" as nothing.
@@ -205,19 +200,20 @@ void AddonPage::AddonThumb(const std::string &folder)
 {
     QPixmap preview(kThumbWidth, kThumbHeight);
     preview.fill(Qt::white);
-    const auto real = folders().realFolder(folder);
-    const QString thumb = real ? pathText(*real + "/thumb.png") : QString();
-    if (real && QFile::exists(thumb)) {
+    if (const auto real = folders().realFolder(folder)) {
         QImage picture;
-        if (picture.load(thumb, "PNG")) {
+        try {
+            if (const auto bytes = readAddonThumb(*real); bytes && !picture.loadFromData(QByteArray::fromStdString(*bytes), "PNG"))
+                std::cerr << "Tolvan: the preview of add-on \"" << folder << "\" is not a readable PNG picture" << std::endl;
+        } catch (const std::exception &error) {
+            std::cerr << "Tolvan: the preview of add-on \"" << folder << "\" is not shown: " << error.what() << std::endl;
+        }
+        if (!picture.isNull()) {
             // A larger picture is shown whole, scaled down; a smaller one unscaled, centred.
             if (picture.width() > kThumbWidth || picture.height() > kThumbHeight)
                 picture = picture.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             QPainter painter(&preview);
             painter.drawImage((kThumbWidth - picture.width()) / 2, (kThumbHeight - picture.height()) / 2, picture);
-        } else {
-            std::cerr << "Tolvan: the preview of add-on \"" << folder << "\" is not a readable PNG picture"
-                      << std::endl;
         }
     }
     Image10->setPixmap(preview);
@@ -289,7 +285,7 @@ bool AddonPage::KillProcessByName(const std::string &folder)
     const auto real = folders().realFolder(folder);
     if (!real)
         return false;
-    return terminator_->terminate(findAddonProcesses(*real, folder));
+    return terminator_->terminate(findAddonProcesses(*real));
 }
 
 bool AddonPage::DeleteFolderTree(const std::string &folder)

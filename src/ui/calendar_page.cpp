@@ -4,6 +4,7 @@
 #include "platform/monitors.h"
 #include "ui/app_context.h"
 #include "ui/bitmap_pixmap.h"
+#include "ui/plain_text.h"
 #include "wallpaper/calendar.h"
 #include "wallpaper/calendar_layout.h"
 #include "wallpaper/picture_source.h"
@@ -74,7 +75,7 @@ void CalendarPage::build()
     monitorLayout->addWidget(RadioButton22);
 
     GroupBox11 = group(this, "GroupBox11", "Layout");
-    Label30 = named(new QLabel(QStringLiteral("week beginnen op"), GroupBox11), "Label30");
+    Label30 = named(plainTextLabel(new QLabel(QStringLiteral("week beginnen op"), GroupBox11)), "Label30");
     ComboBox2 = named(new QComboBox(GroupBox11), "ComboBox2");
     CheckBox9 = named(new QCheckBox(QStringLiteral("Toon maandnaam"), GroupBox11), "CheckBox9");
     CheckBox12 = named(new QCheckBox(QStringLiteral("Toon jaar"), GroupBox11), "CheckBox12");

@@ -14,6 +14,7 @@ bool confirm(QWidget *parent, const LanguageTexts &texts, const QString &message
                     QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(displayText(texts[Text::OverigeSchermen_Knop1]), QMessageBox::YesRole);
     QPushButton *no = box.addButton(displayText(texts[Text::OverigeSchermen_Knop2]), QMessageBox::NoRole);
+    box.setTextFormat(Qt::PlainText); // names and texts from files, shown literally
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.setObjectName(QStringLiteral("ConfirmDialog"));
@@ -26,6 +27,7 @@ void showMessage(QWidget *parent, const QString &message)
     // Also on the error output, where a session log keeps it.
     qInfo().noquote() << "Tolvan:" << message;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tolvan"), message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
 }

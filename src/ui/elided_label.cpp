@@ -1,10 +1,17 @@
 #include "ui/elided_label.h"
 
+#include "ui/plain_text.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
 namespace tolvan {
+
+ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
+{
+    plainTextLabel(this);
+}
 
 QString ElidedLabel::shownText() const
 {
@@ -15,7 +22,7 @@ bool ElidedLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         if (shownText() != text())
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(text()), this);
         else
             QToolTip::hideText();
         return true;

@@ -5,11 +5,12 @@
 namespace tolvan {
 
 // A one-line label that ends a text too long for its width in "…" instead of cutting
-// it off, and then shows the whole text as its tooltip. text() stays the whole text.
+// it off, and then shows the whole text as its tooltip. text() stays the whole text;
+// it is shown as plain text, also in the tooltip.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ElidedLabel(QWidget *parent = nullptr);
 
 protected:
     bool event(QEvent *event) override;

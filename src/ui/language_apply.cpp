@@ -8,6 +8,7 @@
 #include "ui/collections_page.h"
 #include "wallpaper/calendar_names.h"
 #include "ui/info_page.h"
+#include "ui/plain_text.h"
 #include "ui/settings_page.h"
 #include "ui/tray_menu.h"
 
@@ -102,8 +103,8 @@ void TForm1::applyLanguageToControls()
     TabSheet5->Label5->setText(labelText(t[Text::Info_Info2]));
     TabSheet5->Label10->setText(labelText(t[Text::Info_Info3]));
     TabSheet5->Label9->setText(labelText(t[Text::Info_Info4]));
-    TabSheet5->Label8->setToolTip(text(Text::Info_Hint1));
-    TabSheet5->Label7->setToolTip(text(Text::Info_Hint2));
+    TabSheet5->Label8->setToolTip(plainToolTip(text(Text::Info_Hint1)));
+    TabSheet5->Label7->setToolTip(plainToolTip(text(Text::Info_Hint2)));
     TabSheet5->GroupBox19->setTitle(text(Text::Tab5_Box1));
     TabSheet5->GroupBox18->setTitle(text(Text::Tab5_Box2));
     InfoPage *info = TabSheet5;
@@ -142,10 +143,10 @@ void TForm1::applyCollectionsPageTexts()
         {page->SpeedButton2, page->Imageverwijderen1, Text::Tab1_Hint8},
         {page->SpeedButton9, page->WijzigCollectienaam1, Text::Tab1_Hint9},
         {page->SpeedButton10, page->Wijzignaamimage1, Text::Tab1_Hint10}};
-    for (const auto &[button, item, key] : hints)
-        button->setToolTip(displayText(t[key]));
-    for (const auto &[button, item, key] : hints)
-        item->setText(button->toolTip());
+    for (const auto &[button, item, key] : hints) {
+        button->setToolTip(plainToolTip(displayText(t[key])));
+        item->setText(displayText(t[key]));
+    }
 }
 
 } // namespace tolvan

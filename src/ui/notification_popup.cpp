@@ -4,6 +4,7 @@
 #include "online/popup_geometry.h"
 #include "online/update_check.h"
 #include "online/web_address.h"
+#include "ui/plain_text.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -78,7 +79,7 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
 
 QLabel *TForm3::textLabel(const char *name, int x, int y, const QColor &colour, const char *caption)
 {
-    auto *label = new QLabel(QString::fromLatin1(caption), this);
+    auto *label = plainTextLabel(new QLabel(QString::fromLatin1(caption), this)); // the check file's texts, literally
     label->setObjectName(QString::fromLatin1(name));
     QFont bold = label->font();
     bold.setBold(true);

@@ -20,6 +20,9 @@ void TForm1::buildOnlineCheck()
     updateCheck_ = new UpdateCheck(ctx_.folder, ctx_.settings, ctx_.texts, clock_, this);
     popupSlide_ = new PopupSlide(this);
     connect(TabSheet2->BitBtn2, &QPushButton::clicked, updateCheck_, &UpdateCheck::BitBtn2Click);
+    // "On-Line check" waits while a check runs, also the automatic one.
+    connect(updateCheck_, &UpdateCheck::started, TabSheet2->BitBtn2, [this] { TabSheet2->BitBtn2->setEnabled(false); });
+    connect(updateCheck_, &UpdateCheck::finished, TabSheet2->BitBtn2, [this] { TabSheet2->BitBtn2->setEnabled(true); });
     connect(updateCheck_, &UpdateCheck::message, this, [this](const QString &text) { showMessage(this, text); });
     connect(updateCheck_, &UpdateCheck::showPopup, this, [this](const PopupContent &content) {
         TForm3 *popup = popupSlide_->popup();

@@ -4,6 +4,7 @@
 #include "ui/app_context.h"
 #include "ui/legend_icons.h"
 #include "ui/own_collection_host.h"
+#include "ui/plain_text.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -95,7 +96,7 @@ TForm2::TForm2(OwnCollectionHost &host, QWidget *parent)
 void TForm2::buildControls()
 {
     const auto label = [this](const char *name, const QString &text, int x, int y) {
-        auto *control = new QLabel(text, this);
+        auto *control = plainTextLabel(new QLabel(text, this));
         control->setObjectName(QLatin1String(name));
         control->setGeometry(x, y, 86, 21);
         control->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

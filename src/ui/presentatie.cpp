@@ -19,11 +19,11 @@ void TForm1::Presentatie()
     const std::vector<QSize> monitors = monitorSizes();
     if (monitors.empty())
         return;
-    const auto file = placementPreviewFile(monitors.front().width(), monitors.front().height(),
+    const auto file = placementPreviewPath(ctx_.folder.root(), monitors.front().width(), monitors.front().height(),
                                            ctx_.settings.placement);
     if (!file)
         return; // a screen of another shape has no preview
-    const QString path = QString::fromStdString(ctx_.folder.path(*file));
+    const QString path = QString::fromStdString(*file);
     QImage image;
     if (!image.load(path, "BMP")) {
         showMessage(this, QStringLiteral("Het bestand \"%1\" kan niet worden gelezen.").arg(path));

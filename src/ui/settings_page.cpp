@@ -2,6 +2,7 @@
 
 #include "core/settings_model.h"
 #include "core/text_codec.h"
+#include "ui/plain_text.h"
 #include "ui/up_down_box.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ QCheckBox *check(QWidget *parent, const char *name, const char *caption, int x, 
 
 QLabel *label(QWidget *parent, const char *name, const char *caption, int x, int y)
 {
-    return place(new QLabel(QString::fromUtf8(caption), parent), name, x, y);
+    return place(plainTextLabel(new QLabel(QString::fromUtf8(caption), parent)), name, x, y);
 }
 
 UpDownBox *upDown(QWidget *parent, const char *name, int x, int y, int minimum, int maximum, int value,

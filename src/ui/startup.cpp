@@ -5,6 +5,7 @@
 #include "collections/missing_images.h"
 #include "core/first_run.h"
 #include "core/ini_file.h"
+#include "core/language_files.h"
 #include "core/settings_file.h"
 #include "core/table_files.h"
 #include "core/text_codec.h"
@@ -42,7 +43,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace tolvan {
@@ -53,22 +53,6 @@ bool fileExists(const std::string &path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-// The language names of the "*.lng" files of a folder, in directory order.
-std::vector<std::string> languageFiles(const std::string &folder)
-{
-    std::vector<std::string> names;
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
-            names.push_back(name.substr(0, name.size() - 4));
-    }
-    ::closedir(dir);
-    return names;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "addon_fixture.h"
 #include "addons/addon_list.h"
+#include "addons/addon_terminator.h"
 #include "dialog_answer.h"
+#include "unit/fifo_watch.h"
 #include "ui/addon_list_view.h"
 #include "ui/addon_page.h"
 #include "ui/app_context.h"
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <optional>
@@ -141,6 +144,130 @@ TEST_F(AddonPageTest, StopEndsTheAddonButNotTheSameNamedProgramOfAnotherFolder)
     page.Button9->click();
     EXPECT_TRUE(AddonPrograms::waitUntilEnded(*own));
     EXPECT_TRUE(isRunning(*stranger)) << "a program of the same name in another folder is never touched";
+}
+
+// Stop finds an add-on by what runs, never by a name: scripts under either kind of
+// "#!" line and a compiled program are ended; a foreign "sleep" named like the add-on
+// "sleep", and a "tail" (named like the add-on "tail") that has one of its files open,
+// keep running.
+TEST_F(AddonPageTest, StopEndsTheAddonsScriptsAndProgramsAndNothingThatOnlyLooksLikeThem)
+{
+    const std::string envScript = addons.add("sleep");
+    std::ofstream(envScript + "/sleep") << "#!/usr/bin/env sh\n" << addonScript(false).substr(std::string("#!/bin/sh\n").size());
+    const std::string shScript = addons.add("tail", "[info]\r\nname=Staart\r\n");
+    const std::string compiled = addonFolder("Compiled");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(compiled)));
+    ASSERT_TRUE(QFile::copy(QFileInfo("/bin/sleep").canonicalFilePath(), QString::fromStdString(compiled + "/Compiled")));
+    ::chmod((compiled + "/Compiled").c_str(), 0700);
+    writeList("0;Slaap;sleep\r\n0;Staart;tail\r\n0;Gebouwd;Compiled\r\n");
+    page.LoadAddonList();
+
+    select(0);
+    page.Button8->click();
+    select(1);
+    page.Button8->click();
+    const auto envPid = addons.waitForPid(envScript);
+    const auto shPid = addons.waitForPid(shScript);
+    ASSERT_TRUE(envPid && shPid);
+    EXPECT_EQ(addons.noted("/proc/" + std::to_string(*envPid), "comm"), "sh") << "runs under the interpreter's name";
+    qint64 compiledPid = 0;
+    qint64 foreignSleep = 0;
+    qint64 foreignTail = 0;
+    const auto endForeign = qScopeGuard([&] {
+        for (qint64 pid : {foreignSleep, foreignTail})
+            if (pid > 0)
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+    });
+    ASSERT_TRUE(QProcess::startDetached(QString::fromStdString(compiled + "/Compiled"), {"300"},
+                                        QString::fromStdString(compiled), &compiledPid));
+    ASSERT_TRUE(QProcess::startDetached("sleep", {"300"}, QDir::tempPath(), &foreignSleep));
+    ASSERT_TRUE(QProcess::startDetached("tail", {"-f", "config.ini"}, QString::fromStdString(shScript), &foreignTail));
+    const auto running = [](qint64 pid) { return isRunning(static_cast<pid_t>(pid)); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running(compiledPid) && running(foreignSleep) && running(foreignTail); }));
+
+    select(0);
+    page.Button9->click();
+    EXPECT_TRUE(AddonPrograms::waitUntilEnded(*envPid)) << "#!/usr/bin/env sh";
+    select(1);
+    page.Button9->click();
+    EXPECT_TRUE(AddonPrograms::waitUntilEnded(*shPid)) << "#!/bin/sh";
+    select(2);
+    page.Button9->click();
+    EXPECT_TRUE(AddonPrograms::waitUntilEnded(static_cast<pid_t>(compiledPid))) << "compiled";
+
+    QTest::qWait(AddonTerminator::kGraceMs + 300); // past the SIGKILL that would follow
+    EXPECT_TRUE(running(foreignSleep)) << "a program named like the add-on";
+    EXPECT_TRUE(running(foreignTail)) << "a program that has one of the add-on's files open";
+}
+
+// A named pipe, a device and huge files as an add-on's description, preview and
+// program: the tab shows, nothing waits, nothing is read whole.
+TEST_F(AddonPageTest, HostileFilesOfAnAddonNeitherBlockNorFillMemory)
+{
+    const std::string fifo = addons.folder.file("fifo");
+    ASSERT_TRUE(fifo_test::makeFifo(fifo));
+    const auto link = [](const std::string &target, const std::string &path) {
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
+    };
+    const auto huge = [](const std::string &path) {
+        std::ofstream(path).flush();
+        ASSERT_EQ(::truncate(path.c_str(), off_t{3} << 30), 0) << path; // 3 GiB, no room taken
+    };
+    for (const char *name : {"Pipe", "Zero", "Huge"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(addonFolder(name))));
+    const std::string pipe = addonFolder("Pipe");
+    link(fifo, pipe + "/config.ini");
+    ASSERT_TRUE(fifo_test::makeFifo(pipe + "/thumb.png"));
+    ASSERT_TRUE(fifo_test::makeFifo(pipe + "/Pipe"));
+    const std::string zero = addonFolder("Zero");
+    for (const char *name : {"/config.ini", "/thumb.png", "/Zero"})
+        link("/dev/zero", zero + name);
+    const std::string big = addonFolder("Huge");
+    for (const char *name : {"/config.ini", "/thumb.png"})
+        huge(big + name);
+
+    fifo_test::FifoWatch watchConfig(fifo);
+    fifo_test::FifoWatch watchThumb(pipe + "/thumb.png");
+    fifo_test::FifoWatch watchProgram(pipe + "/Pipe");
+    page.show();
+    for (int row = 0; row < 3; ++row) {
+        select(row);
+        page.StringGrid4Click();
+        page.Button8->click();
+        page.grab();
+        EXPECT_EQ(page.Label39->text(), "") << page.list().cell(row, AddonColumn::Folder);
+        const QImage preview = page.Image10->pixmap().toImage();
+        EXPECT_EQ(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::white));
+    }
+    EXPECT_TRUE(watchConfig.finish()) << "config.ini";
+    EXPECT_TRUE(watchThumb.finish()) << "thumb.png";
+    EXPECT_TRUE(watchProgram.finish()) << "the program";
+    ASSERT_EQ(page.list().rowCount(), 3);
+    for (const auto &row : page.list().rows())
+        EXPECT_EQ(row[AddonColumn::Name], "1") << row[AddonColumn::Folder];
+}
+
+// "Config.INI", "THUMB.PNG" and a program "clockaddon" serve the add-on "ClockAddon".
+TEST_F(AddonPageTest, AnAddonsFilesAreFoundInAnyLetterCase)
+{
+    const std::string clock = addons.add("ClockAddon");
+    ASSERT_EQ(::rename((clock + "/ClockAddon").c_str(), (clock + "/clockaddon").c_str()), 0);
+    addons.folder.write("Addon/ClockAddon/Config.INI", "[info]\r\nname=Klok\r\nby=Jan\r\n");
+    QImage thumb(100, 80, QImage::Format_RGB32);
+    thumb.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(thumb.save(QString::fromStdString(clock + "/THUMB.PNG"), "PNG"));
+
+    page.show();
+    EXPECT_EQ(page.list().rows(), (Rows{{"1", "Klok", "ClockAddon"}}));
+    EXPECT_EQ(page.Label41->text(), "Jan");
+    const QImage preview = page.Image10->pixmap().toImage();
+    EXPECT_EQ(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(200, 40, 40));
+    select(0);
+    page.Button8->click();
+    const auto pid = addons.waitForPid(clock);
+    ASSERT_TRUE(pid) << "the program in lower case was started";
+    page.Button9->click();
+    EXPECT_TRUE(AddonPrograms::waitUntilEnded(*pid));
 }
 
 TEST_F(AddonPageTest, AnAddonThatIgnoresTheRequestIsKilledAfterTheGrace)

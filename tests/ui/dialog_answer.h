@@ -18,6 +18,7 @@ public:
 
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     bool answered = false;
 
 private:
@@ -30,6 +31,7 @@ private:
         }
         title = box->windowTitle();
         text = box->text();
+        format = box->textFormat();
         for (QAbstractButton *button : box->buttons()) {
             if (button->text() == buttonText_) {
                 answered = true;

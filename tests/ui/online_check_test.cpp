@@ -70,6 +70,30 @@ protected:
     PopupSlide *slide = nullptr;
 };
 
+// "On-Line check" cannot start a second check while one runs, the automatic one too.
+TEST_F(OnlineCheckTest, TheButtonIsDisabledWhileACheckRuns)
+{
+    server.answer("/tolvan/check.dat", {200, "[tolvan]\r\n", Kind::Silent});
+    start();
+    check->setStallTimeout(std::chrono::milliseconds(800));
+    collections_test::MessageAnswers answers;
+    QPushButton *button = window->TabSheet2->BitBtn2;
+    ASSERT_TRUE(button->isEnabled());
+
+    button->click();
+    EXPECT_TRUE(check->isRunning());
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !check->isRunning(); }));
+    EXPECT_TRUE(button->isEnabled());
+
+    check->Timer3Timer();
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !check->isRunning(); }));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_EQ(answers.texts.size(), 2u) << "each check ended with the failure message";
+}
+
 TEST_F(OnlineCheckTest, FailedDownloadShowsTheBoxThenTheEarlierFileRises)
 {
     folder.write("English.lng", "[OverigeSchermen]\r\nMsg12=Automatic update failed\r\n"

@@ -9,10 +9,16 @@
 #include "unit/temp_folder.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +222,101 @@ TEST_F(UpdateCheckTest, RedirectsAreFollowedFiveTimesAtMost)
     EXPECT_EQ(messages, std::vector<std::string>{kFailure});
     EXPECT_EQ(server.paths().back(), "/hop5");
     EXPECT_EQ(folder.read("check.dat"), kEarlierFile);
+}
+
+// A server that keeps sending a byte now and then never trips the stall limit; the
+// deadline of the whole download ends it (shortened here from its 60 seconds).
+TEST_F(UpdateCheckTest, ADrippingServerIsCutOffAtTheDeadline)
+{
+    EXPECT_EQ(CheckDownload::kDeadline, std::chrono::seconds(60));
+    EXPECT_EQ(CheckDownload::kStallTimeout, std::chrono::seconds(30));
+    HttpTestServer::Answer drip{200, kCheckFile, Kind::Drip};
+    drip.dripMs = 200; // the whole file would take over a minute and a half
+    server.answer("/tolvan/check.dat", drip);
+    folder.write("check.dat", kEarlierFile);
+    check.setDeadline(std::chrono::milliseconds(1500));
+
+    QElapsedTimer clock;
+    clock.start();
+    runCheck();
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_EQ(messages, std::vector<std::string>{kFailure});
+    EXPECT_EQ(folder.read("check.dat"), kEarlierFile);
+    EXPECT_FALSE(folder.exists("check.dat.part"));
+
+    // The deadline counts each check anew: a prompt answer after it is kept.
+    server.answer("/tolvan/check.dat", {200, kCheckFile});
+    messages.clear();
+    runCheck();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(folder.read("check.dat"), kCheckFile.toStdString());
+}
+
+// A certificate for 127.0.0.1 and its key, made by openssl for this test.
+struct TestCertificate {
+    QByteArray certificate;
+    QByteArray key;
+};
+
+std::optional<TestCertificate> makeCertificate(const TempFolder &folder)
+{
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                              "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                              "-keyout", QString::fromStdString(folder.file("key.pem")), "-out",
+                              QString::fromStdString(folder.file("cert.pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return std::nullopt;
+    return TestCertificate{QByteArray::fromStdString(folder.read("cert.pem")), QByteArray::fromStdString(folder.read("key.pem"))};
+}
+
+// The test's certificate is trusted while the object lives.
+class TrustedCertificate {
+public:
+    explicit TrustedCertificate(const QByteArray &pem) : before_(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = before_;
+        trusting.addCaCertificates(QSslCertificate::fromData(pem, QSsl::Pem));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedCertificate() { QSslConfiguration::setDefaultConfiguration(before_); }
+
+private:
+    QSslConfiguration before_;
+};
+
+TEST_F(UpdateCheckTest, AnHttpsSiteIsNeverLeftForPlainHttp)
+{
+    TempFolder keys;
+    const auto pem = makeCertificate(keys);
+    ASSERT_TRUE(pem) << "openssl (scripts/install-deps) makes the test's certificate";
+    const TrustedCertificate trust(pem->certificate);
+    HttpTestServer secure(pem->certificate, pem->key);
+    folder.write("config.ini", "[maker]\r\nsite=" + secure.site().toStdString() + "\r\n");
+
+    // https to https is followed, which shows the secure server works.
+    secure.answer("/tolvan/check.dat", HttpTestServer::redirect(secure.site() + "final"));
+    secure.answer("/final", {200, kCheckFile});
+    runCheck();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(secure.paths(), (std::vector<QByteArray>{"/tolvan/check.dat", "/final"}));
+    EXPECT_EQ(folder.read("check.dat"), kCheckFile.toStdString());
+
+    // Down to plain http, directly or after a hop: refused, nothing asked there.
+    server.answer("/tolvan/check.dat", {200, "[tolvan]\r\nNederlands1=Vervalst\r\n"});
+    for (const QByteArray &target : {server.site() + "tolvan/check.dat", secure.site() + "hop"}) {
+        SCOPED_TRACE(target.toStdString());
+        secure.answer("/tolvan/check.dat", HttpTestServer::redirect(target));
+        secure.answer("/hop", HttpTestServer::redirect(server.site() + "tolvan/check.dat", 301));
+        messages.clear();
+        popups.clear();
+        runCheck();
+        EXPECT_EQ(messages, std::vector<std::string>{kFailure});
+        EXPECT_EQ(server.requests(), 0);
+        EXPECT_EQ(folder.read("check.dat"), kCheckFile.toStdString());
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].version->first, "Versie 2.0");
+    }
 }
 
 TEST_F(UpdateCheckTest, HangingServerLeavesTheEventLoopTurningAndStartsNoSecondDownload)

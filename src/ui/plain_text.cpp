@@ -1,0 +1,20 @@
+#include "ui/plain_text.h"
+
+#include <QLabel>
+#include <QTextDocument>
+
+namespace tolvan {
+
+QLabel *plainTextLabel(QLabel *label)
+{
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QString plainToolTip(const QString &text)
+{
+    // Only text that a tooltip would take as markup is escaped; any other stays as it is.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+} // namespace tolvan
