@@ -177,7 +177,7 @@ ChangeComposition WallpaperChange::composition(const std::string &imageId,
     input.currentId = imageId;
     // The second picture is searched for on the worker thread: it reads copies of the
     // rotation and the tables, made only when the composition can ask for one.
-    if (input.monitors.size() == 2 && !input.sameOnBothScreens) {
+    if (input.monitors.size() >= 2 && !input.sameOnBothScreens) {
         input.rotation = rotationIds(data_.rotation);
         composition.collections = data_.collections;
         composition.images = data_.images;

@@ -122,7 +122,7 @@ void TForm1::buildWindow()
     // wallpaper once the monitors have settled.
     auto *monitors = new MonitorWatcher(this);
     connect(monitors, &MonitorWatcher::monitorsChanged, this,
-            [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
+            [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() >= 2); });
     new MonitorRecompose(monitors, [this] { change_->recomposeCurrent(); }, this);
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
