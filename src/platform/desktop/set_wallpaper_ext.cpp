@@ -76,8 +76,10 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
                                       int originY, const WallpaperPixels &pixels)
 {
     AppliedWallpaper applied = newWallpaper(fileName, placementCode, originX, originY);
-    if (rootWindow_)
+    if (rootWindow_) {
+        rootWindow_->setMonitors(pixels.monitors);
         applied.rootWindowApplied = show(*rootWindow_, applied, pixels);
+    }
     showOnDesktop(applied, pixels);
 }
 
@@ -94,6 +96,7 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
     std::unique_ptr<PreparedWallpaper> root;
     std::thread upload;
     if (rootWindow_) {
+        rootWindow_->setMonitors(pixels.monitors);
         upload = std::thread([&] {
             try {
                 root = rootWindow_->prepare(applied.bitmapPath, applied.values, pixels.bgr, pixels.width,
