@@ -24,6 +24,7 @@ public:
     GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFolder, int timeoutMs = 5000);
 
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
+    bool drawsOwnBackground() const override { return true; }
     std::string name() const override;
 
     GnomeFlavour flavour() const { return flavour_; }

@@ -16,6 +16,7 @@ public:
     explicit KdePlasmaBackend(std::string freshFolder, int timeoutMs = 5000);
 
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
+    bool drawsOwnBackground() const override { return true; }
     std::string name() const override { return "kde"; }
 
     // The Plasma script that shows freshPath on every desktop.

@@ -19,6 +19,7 @@ public:
     explicit XfceBackend(std::string freshFolder, int timeoutMs = 5000);
 
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
+    bool drawsOwnBackground() const override { return true; }
     std::string name() const override { return "xfce"; }
 
     // The xfconf-query call that lists the channel's properties.
