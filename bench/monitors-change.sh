@@ -8,7 +8,7 @@
 # JPEGs (4:2:0, quality 90); "Overlappend", "2 x dezelfde", sequential order. Each round: the
 # third monitor is removed (or added) and the program's own recompose is awaited, then the hot
 # key Ctrl+Shift+A is pressed (xdotool) and the time runs until the root window's _XROOTPMAP_ID
-# names another pixmap. Prints the median, the spread (lowest and highest) of CHANGE_ROUNDS (8)
+# or the time of Tolvan.bmp changes. Prints the median, the spread (lowest and highest) of CHANGE_ROUNDS (8)
 # rounds of each, their ratio (goal <= 1.5) and the machine's load before and after.
 # Exits 2 when the run itself fails.
 set -euo pipefail
@@ -54,7 +54,9 @@ printf '%s' "$rows" >"$app/images.ini"
 printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\nscreen=2\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
     "${ids[0]}" >"$app/config.ini"
 
-root_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null || true; }
+# A change shows as a new root pixmap; the server may hand the new pixmap the id of the one it
+# replaces (the same client slot), so the written Tolvan.bmp's time counts too.
+root_pixmap() { echo "$(xprop -root _XROOTPMAP_ID 2>/dev/null) $(stat -c %.9Y "$app/Tolvan.bmp" 2>/dev/null)"; }
 pixmap_differs() { [[ $(root_pixmap) != "$1" ]]; }
 canvas_width() { od -An -tu4 -j18 -N4 "$app/Tolvan.bmp" 2>/dev/null | tr -d ' '; }
 canvas_is() { [[ $(canvas_width) == "$1" ]]; }
@@ -93,7 +95,7 @@ for ((round = 0; round < rounds; round++)); do
     two_ms+=("$(tolvan_change)") || fail "the hot key changed nothing on two monitors"
     canvas_is 3840 || fail "the change on two monitors was $(canvas_width) wide"
     monitors 3
-    three_ms+=("$(tolvan_change)") || fail "the hot key changed nothing on three monitors"
+    three_ms+=("$(tolvan_change)") || fail "the hot key changed nothing on three monitors; running: $(kill -0 "$tolvan_pid" && echo yes); log: $(tail -n 20 "$work/tolvan.log")"
     canvas_is 5760 || fail "the change on three monitors was $(canvas_width) wide"
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
