@@ -2,16 +2,13 @@
 
 #include "ui/main_window.h"
 
+#include "change/wallpaper_change.h"
 #include "core/settings_file.h"
 #include "core/text_codec.h"
-#include "platform/monitors.h"
 #include "schedule/change_schedule.h"
 #include "ui/bitmap_pixmap.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
-#include "ui/settings_page.h"
-#include "wallpaper/change_selection.h"
-#include "wallpaper/random_generator.h"
 #include "wallpaper/change_picture.h"
 
 #include <QImage>
@@ -22,63 +19,7 @@ namespace tolvan {
 
 void TForm1::Button1Click()
 {
-    // A change asked for while one is under way (hot key, timer) is made once, right after it.
-    if (changeRunning_) {
-        changePending_ = true;
-        return;
-    }
-    changeRunning_ = true;
-    do {
-        changePending_ = false;
-        changeToNextPicture();
-    } while (changePending_);
-    changeRunning_ = false;
-}
-
-void TForm1::changeToNextPicture()
-{
-    SelectionInput input;
-    input.loadLabel = TabSheet2->Label24->text().toStdString();
-    input.loadLimit = ctx_.settings.cpuLimit;
-    input.lastIndex = ctx_.settings.Edit1;
-    input.settings.order = ctx_.settings.randomOrder ? ChangeOrder::Random : ChangeOrder::Sequential;
-    input.settings.monitorCount = static_cast<int>(monitorSizes().size());
-    input.settings.differentOnSecond = !ctx_.settings.sameOnBothScreens;
-
-    const Selection selection = selectNextPicture(input, ctx_.images, ctx_.StringGrid3, RandomGenerator::shared());
-    loadSkipped_ = selection.outcome == SelectionOutcome::LoadTooHigh;
-    switch (selection.outcome) {
-    case SelectionOutcome::LoadTooHigh:
-    case SelectionOutcome::NothingToChoose:
-        return;
-    case SelectionOutcome::InvalidIndex:
-        showMessage(this, QStringLiteral("'%1' is geen geldig geheel getal").arg(displayText(ctx_.settings.Edit1)));
-        return;
-    case SelectionOutcome::Chosen:
-        break;
-    }
-
-    // The picture is read once for the preview and the wallpaper; a JPEG is mostly composed
-    // while it is read, without ever being held whole.
-    ChangePicture picture;
-    bool found = false;
-    try {
-        found = loadChangePicture(selection.id, picture);
-    } catch (const std::exception &error) {
-        showMessage(this, displayText(error.what()));
-        return;
-    }
-    if (!showPreview(selection.id, found ? &picture.thumbnail : nullptr))
-        return;
-    Thumbinfo(selection.id);
-    const bool shown = picture.composed ? publishWallpaper(ctx_.currentTitle)
-                                        : applyWallpaper(selection.id, ctx_.currentTitle, *picture.picture);
-    if (!shown)
-        return;
-    ctx_.settings.Edit1 = std::to_string(selection.index);
-    ctx_.settings.Edit5 = selection.id;
-    RadioButton6Click();
-    emit wallpaperChanged();
+    change_->changeToNext();
 }
 
 bool TForm1::Thumb(const std::string &imageId)

@@ -15,7 +15,7 @@
 #include "ui/info_page.h"
 #include "ui/monitor_recompose.h"
 #include "ui/maker_links.h"
-#include "ui/off_thread_runner.h"
+#include "change/wallpaper_change.h"
 #include "wallpaper/composition.h"
 #include "ui/save_debouncer.h"
 #include "ui/settings_page.h"
@@ -47,14 +47,16 @@ namespace tolvan {
 // its tray icon. Without a tray it becomes an ordinary window with a taskbar entry
 // (useTaskbarEntry) until a tray appears.
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder)),
-      wallpaperSetter_(std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
-          // Shown after the change that found it, not in the middle of it (the change's
-          // worker thread may report it: the call is queued to the window's thread).
-          QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
-      })),
-      changeThread_(new OffThreadRunner(this)), compositionBuffers_(std::make_unique<CompositionBuffers>())
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder))
 {
+    auto setter = std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
+        // Shown after the change that found it, not in the middle of it (the change's worker
+        // thread may report it: the call is queued to the window's thread).
+        QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
+    });
+    change_ = new WallpaperChange(
+        {ctx_.folder, ctx_.collections, ctx_.images, ctx_.StringGrid3, ctx_.settings, ctx_.currentTitle},
+        std::move(setter), sampler_.guard(), *this, this);
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));
     buildWindow();
@@ -141,8 +143,8 @@ void TForm1::buildWindow()
     // wallpaper once the monitors have settled.
     auto *monitors = new MonitorWatcher(this);
     connect(monitors, &MonitorWatcher::monitorsChanged, this,
-            [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
-    new MonitorRecompose(monitors, [this] { recomposeCurrentPicture(); }, this);
+            [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() >= 2); });
+    new MonitorRecompose(monitors, [this] { change_->recomposeCurrent(); }, this);
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) // (the "Collecties" tab does the same in TabSheet1Show)
@@ -293,7 +295,7 @@ bool TForm1::deferWhileChanging(void (TForm1::*end)())
     // A change waits for its worker in a loop of its own, where a signal or a message may
     // arrive: the end comes once the change has recorded its picture, so that what is saved
     // is what is on the screen.
-    if (!changeRunning_)
+    if (!change_ || !change_->isRunning())
         return false;
     QTimer::singleShot(50, this, end);
     return true;
@@ -313,7 +315,7 @@ void TForm1::saveAtSessionEnd()
 void TForm1::changeAskedByUser()
 {
     Button1Click();
-    if (!loadSkipped_)
+    if (!change_->lastSkippedForLoad())
         return;
     // The gate itself stays silent; the user who asked is told why nothing happened.
     const QString text = displayText(ctx_.texts[Text::OverigeSchermen_Msg18])

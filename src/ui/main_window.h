@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change/change_report.h"
 #include "schedule/change_schedule.h"
 #include "schedule/clock.h"
 #include "schedule/load_sampler.h"
@@ -28,16 +29,12 @@ class SettingsPage;
 class TitleBar;
 class TForm2;
 class TForm3;
-struct ChangeComposition;
-struct ChangePicture;
 class PopupSlide;
 class UpdateCheck;
 class TrayMenu;
 class GlobalHotKey;
 class UpdateMessageServer;
-class WallpaperSetter;
-class OffThreadRunner;
-struct CompositionBuffers;
+class WallpaperChange;
 class SaveDebouncer;
 class StatusLine;
 class TrayAvailability;
@@ -47,7 +44,7 @@ struct PopupContent;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data.
-class TForm1 : public QWidget, public OwnCollectionHost {
+class TForm1 : public QWidget, public OwnCollectionHost, private ChangeReport {
     Q_OBJECT
 public:
     explicit TForm1(ProgramFolder folder, QWidget *parent = nullptr);
@@ -180,19 +177,19 @@ private:
     // End of start-up: the online check 20 seconds from now when it is due.
     void armOnlineCheck();
     std::optional<Bitmap> loadPicture(const std::string &imageId);
-    void changeToNextPicture();
     // The picture just made the wallpaper becomes the current one (its rotation index and id).
     void rememberShownPicture(const std::string &imageId);
     bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
     // Shows the preview, or marks the missing pictures when `thumbnail` is null or the picture
     // is marked missing; false then.
     bool showPreview(const std::string &imageId, const Bitmap *thumbnail);
-    ChangeComposition changeComposition(const std::string &imageId) const;
-    // Reads the picture of a change (see readChangePicture); false when its file is missing.
-    bool loadChangePicture(const std::string &imageId, ChangePicture &picture);
-    bool applyWallpaper(const std::string &imageId, const std::string &title, const Bitmap &picture);
-    // Writes the composed canvas to Tolvan.bmp and the desktop, then stores the current picture.
-    bool publishWallpaper(const std::string &title);
+    // What the wallpaper change reports is shown here.
+    void showPreview(const Bitmap &thumbnail) override;
+    void showPictureInfo(const std::string &imageId) override;
+    void picturesMissing() override;
+    void message(const QString &text) override;
+    void wallpaperShown(const std::string &title) override;
+    void changeMade() override;
     int imageRow(const std::string &imageId) const;
     std::string frequencyText() const;
     void reportArming(int result);
@@ -233,11 +230,7 @@ private:
     std::string currentCollectionNumber() const;
 
     AppContext ctx_;
-    std::unique_ptr<WallpaperSetter> wallpaperSetter_;
-    OffThreadRunner *changeThread_ = nullptr;                 // decoding, composing and showing
-    std::unique_ptr<CompositionBuffers> compositionBuffers_; // kept from one change to the next
-    bool changeRunning_ = false; // Button1Click is under way
-    bool changePending_ = false; // a change was asked for meanwhile: one more follows
+    WallpaperChange *change_ = nullptr; // selecting, reading, composing and showing the wallpaper
     SystemClock clock_;
     ChangeSchedule *schedule_ = nullptr; // Timer1 and the arming routine
     QTimer *Timer2 = nullptr;            // the one-second tick
@@ -249,7 +242,6 @@ private:
     PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
     SaveDebouncer *saveDebouncer_ = nullptr;
     bool exiting_ = false;
-    bool loadSkipped_ = false; // the last change command was stopped by the load gate
     StatusLine *statusLine_ = nullptr;
     TrayAvailability *trayAvailability_ = nullptr;
     OnceNotices *onceNotices_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "ui/main_window.h"
 
+#include "change/wallpaper_change.h"
+
 #include "schedule/load_graph.h"
 #include "schedule/schedule_rules.h"
 #include "ui/settings_page.h"
@@ -71,9 +73,7 @@ void TForm1::scheduleAtStartUp()
 
 void TForm1::recomposeCurrentPicture()
 {
-    // Before the first change there is no current picture to show again.
-    if (!ctx_.settings.Edit5.empty())
-        WisselWall(ctx_.settings.Edit5, ctx_.currentTitle);
+    change_->recomposeCurrent();
 }
 
 } // namespace tolvan

@@ -199,7 +199,7 @@ void TForm1::FormCreate()
         acceptFileDropsEverywhere();
     });
 
-    runStep([&] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() == 2); });
+    runStep([&] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() >= 2); });
 
     runStep([&] {
         TabSheet2->Image15->setPixmap(QPixmap::fromImage(makeThresholdLine()));

@@ -85,22 +85,33 @@ Size canvasSize(const std::vector<Size> &monitors)
 {
     if (monitors.empty())
         return {};
-    if (monitors.size() == 2)
-        return {monitors[0].width + monitors[1].width, std::max(monitors[0].height, monitors[1].height)};
-    return monitors[0];
+    if (monitors.size() == 1)
+        return monitors[0];
+    Size size;
+    for (const Size &monitor : monitors) {
+        size.width += monitor.width;
+        size.height = std::max(size.height, monitor.height);
+    }
+    return size;
 }
 
 std::optional<SecondPicture> findSecondPicture(const std::vector<std::string> &rotation,
                                                const std::string &currentId, const PictureLoader &load)
 {
-    const auto current = std::find(rotation.begin(), rotation.end(), currentId);
-    const bool listed = current != rotation.end();
-    const std::size_t count = rotation.size();
-    const std::size_t start = listed ? static_cast<std::size_t>(current - rotation.begin()) + 1 : 0;
-    const std::size_t tries = listed ? count - 1 : count;
+    return findNextPicture(rotation, currentId, {currentId}, load);
+}
 
-    for (std::size_t i = 0; i < tries; ++i) {
+std::optional<SecondPicture> findNextPicture(const std::vector<std::string> &rotation, const std::string &afterId,
+                                             const std::vector<std::string> &taken, const PictureLoader &load)
+{
+    const auto after = std::find(rotation.begin(), rotation.end(), afterId);
+    const std::size_t count = rotation.size();
+    const std::size_t start = after != rotation.end() ? static_cast<std::size_t>(after - rotation.begin()) + 1 : 0;
+
+    for (std::size_t i = 0; i < count; ++i) {
         const std::string &id = rotation[(start + i) % count];
+        if (std::find(taken.begin(), taken.end(), id) != taken.end())
+            continue;
         std::optional<Bitmap> candidate = load(id);
         if (candidate && qualifiesAsSecondPicture(candidate->width(), candidate->height()))
             return SecondPicture{id, std::move(*candidate)};
@@ -133,12 +144,14 @@ bool prepareCanvas(Bitmap &canvas, const CompositionInput &input)
 }
 
 bool hasTwoMonitors(const CompositionInput &input) { return input.monitors.size() == 2; }
+bool hasFurtherMonitors(const CompositionInput &input) { return input.monitors.size() > 1; }
 
-// The plan of the picture itself, for every size class but tiles.
+// The plan of the picture itself, for every size class but tiles. With three or more monitors
+// it is the plan of the first monitor; the others follow in finishCanvas().
 PlacementPlan picturePlan(const CompositionInput &input, SizeClass sizeClass, Size picture)
 {
     const Size size = canvasSize(input.monitors);
-    if (sizeClass == SizeClass::Panorama && hasTwoMonitors(input))
+    if (sizeClass == SizeClass::Panorama && hasFurtherMonitors(input))
         return planPanorama(picture.width, picture.height, size.width, size.height);
     const Size first = input.monitors[0];
     const bool duplicate = hasTwoMonitors(input) && input.sameOnBothScreens;
@@ -146,17 +159,82 @@ PlacementPlan picturePlan(const CompositionInput &input, SizeClass sizeClass, Si
                          duplicate ? std::optional<int>(input.monitors[1].width) : std::nullopt);
 }
 
-// What follows the picture itself: the second monitor's own picture, then the calendar.
-void finishCanvas(CompositionBuffers &buffers, const CompositionInput &input, SizeClass sizeClass,
-                  const PictureLoader &loadSecond, const Resizer &resize)
+// The left edge of each monitor on the canvas: side by side, in the list's order.
+std::vector<int> monitorLefts(const std::vector<Size> &monitors)
+{
+    std::vector<int> lefts;
+    int left = 0;
+    for (const Size &monitor : monitors) {
+        lefts.push_back(left);
+        left += monitor.width;
+    }
+    return lefts;
+}
+
+// With three or more monitors and "2 x dezelfde", a monitor of another size than the first
+// gets the picture composed anew for its own size, so the whole picture is needed.
+bool needsWholePicture(const CompositionInput &input, SizeClass sizeClass)
+{
+    if (input.monitors.size() < 3 || !input.sameOnBothScreens || sizeClass != SizeClass::Normal)
+        return false;
+    return std::any_of(input.monitors.begin() + 1, input.monitors.end(),
+                       [&](const Size &monitor) { return monitor != input.monitors[0]; });
+}
+
+// Three or more monitors with "2 x dezelfde": every further monitor shows what the first shows,
+// composed for its own size. A monitor of the first one's size gets a copy of its part.
+void repeatOnFurtherMonitors(CompositionBuffers &buffers, const CompositionInput &input, const Bitmap *picture,
+                             const Resizer &resize)
 {
     const Size first = input.monitors[0];
-    const Size second = hasTwoMonitors(input) ? input.monitors[1] : Size{};
-    if (sizeClass == SizeClass::Normal && hasTwoMonitors(input) && !input.sameOnBothScreens && hasArea(second)) {
-        if (const auto other = findSecondPicture(input.rotation, input.currentId, loadSecond))
-            applyPlan(planOnMonitor(input.placement, other->picture.width(), other->picture.height(), second.width,
-                                    second.height, first.width),
-                      other->picture, buffers.canvas, buffers.resized, resize);
+    const std::vector<int> lefts = monitorLefts(input.monitors);
+    for (std::size_t k = 1; k < input.monitors.size(); ++k) {
+        const Size monitor = input.monitors[k];
+        if (!hasArea(monitor))
+            continue;
+        if (monitor == first) {
+            copyRect(buffers.canvas, {0, 0, first.width, first.height}, buffers.canvas,
+                     {lefts[k], 0, lefts[k] + first.width, first.height});
+        } else if (picture) {
+            applyPlan(planOnMonitor(input.placement, picture->width(), picture->height(), monitor.width,
+                                    monitor.height, lefts[k]),
+                      *picture, buffers.canvas, buffers.resized, resize);
+        }
+    }
+}
+
+// "Verschillende": each further monitor gets the next suitable picture of the rotation list
+// after the one before it, each picture once.
+void placeFurtherPictures(CompositionBuffers &buffers, const CompositionInput &input, const PictureLoader &loadSecond,
+                          const Resizer &resize)
+{
+    const std::vector<int> lefts = monitorLefts(input.monitors);
+    std::vector<std::string> taken{input.currentId};
+    for (std::size_t k = 1; k < input.monitors.size(); ++k) {
+        const Size monitor = input.monitors[k];
+        if (!hasArea(monitor))
+            continue;
+        const auto other = findNextPicture(input.rotation, taken.back(), taken, loadSecond);
+        if (!other)
+            return;
+        applyPlan(planOnMonitor(input.placement, other->picture.width(), other->picture.height(), monitor.width,
+                                monitor.height, lefts[k]),
+                  other->picture, buffers.canvas, buffers.resized, resize);
+        taken.push_back(other->id);
+    }
+}
+
+// What follows the picture itself: the further monitors' own pictures, then the calendar.
+// `picture` is the whole picture, or null when it was read row by row.
+void finishCanvas(CompositionBuffers &buffers, const CompositionInput &input, SizeClass sizeClass,
+                  const Bitmap *picture, const PictureLoader &loadSecond, const Resizer &resize)
+{
+    const Size first = input.monitors[0];
+    if (sizeClass == SizeClass::Normal && hasFurtherMonitors(input)) {
+        if (!input.sameOnBothScreens)
+            placeFurtherPictures(buffers, input, loadSecond, resize);
+        else if (!hasTwoMonitors(input))
+            repeatOnFurtherMonitors(buffers, input, picture, resize);
     }
     if (input.calendar.show)
         drawCalendar(buffers.canvas, first.width, input.today, input.calendar);
@@ -180,7 +258,7 @@ void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &i
     else
         applyPlan(picturePlan(input, sizeClass, {picture.width(), picture.height()}), picture, buffers.canvas,
                   buffers.resized, resize);
-    finishCanvas(buffers, input, sizeClass, loadSecond, resize);
+    finishCanvas(buffers, input, sizeClass, &picture, loadSecond, resize);
 }
 
 bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInput &input, PictureRows &picture,
@@ -191,7 +269,7 @@ bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInpu
     if (!hasArea(size) || !hasArea(canvas) || !hasArea(input.monitors[0]))
         return false;
     const SizeClass sizeClass = classifyPicture(size.width, size.height);
-    if (sizeClass == SizeClass::Tile)
+    if (sizeClass == SizeClass::Tile || needsWholePicture(input, sizeClass))
         return false;
     const PlacementPlan plan = picturePlan(input, sizeClass, size);
     if (!isSinglePlacement(plan) || (isResizable(plan) && !StreamedResize::canStream(size, plan.resized)))
@@ -208,7 +286,7 @@ bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInpu
         }
     }
     picture.feed(resizes);
-    finishCanvas(buffers, input, sizeClass, loadSecond, Resizer(SmoothResize));
+    finishCanvas(buffers, input, sizeClass, nullptr, loadSecond, Resizer(SmoothResize));
     return true;
 }
 

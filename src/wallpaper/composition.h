@@ -48,7 +48,7 @@ struct SecondPicture {
     Bitmap picture;
 };
 
-// The canvas' size: both monitors side by side when there are exactly two, else the first.
+// The canvas' size: all monitors side by side, top edges aligned, in the list's order.
 Size canvasSize(const std::vector<Size> &monitors);
 
 // Searches the rotation list for the second monitor's picture: the entries after the row
@@ -59,13 +59,20 @@ Size canvasSize(const std::vector<Size> &monitors);
 std::optional<SecondPicture> findSecondPicture(const std::vector<std::string> &rotation,
                                                const std::string &currentId, const PictureLoader &load);
 
+// The same search for any further monitor: the entries after the row holding `afterId` (from
+// row 0 when it is not in the list), wrapping round, one pass, skipping every id in `taken`.
+std::optional<SecondPicture> findNextPicture(const std::vector<std::string> &rotation, const std::string &afterId,
+                                             const std::vector<std::string> &taken, const PictureLoader &load);
+
 // Composes the desktop canvas from the decoded picture `picture`:
 // the background colour 2C7275, the picture placed by its size class and the placement,
 // with two monitors the duplicate or the second picture, then the calendar when it is on.
 //
-// Monitors: exactly two use both; one, or three and more, use only the first. A panorama
-// with other than two monitors is placed on the first monitor like a normal picture. An
-// empty monitor list gives an empty canvas. An empty picture leaves the background.
+// Monitors: every monitor gets its part of the canvas, side by side. A panorama is spread
+// across all of them (with one monitor it is placed like a normal picture). With three or more
+// monitors, "2 x dezelfde" gives every further monitor the picture composed for its own size,
+// and "Verschillende" gives each further monitor the next suitable picture after the previous
+// monitor's. An empty monitor list gives an empty canvas. An empty picture leaves the background.
 // A resize that would exceed kMaxResizedPixels is not made: that picture is not placed.
 //
 // `resize` is the smooth resize; tests may hand in another scaler. Drawing the calendar
@@ -98,8 +105,9 @@ public:
 // composeWallpaperInto() for a picture read row by row, the same canvas byte for byte, made
 // while the rows are read: the whole picture never exists. `alongside` (the thumbnail, for
 // instance) is fed from the same rows. Only the usual single placement can be made so;
-// for tiles, a duplicate on the second monitor or a stretch, nothing is read or touched and
-// the result is false: the caller then composes from the whole picture.
+// for tiles, a duplicate on the second monitor, a further monitor of another size that repeats
+// the picture, or a stretch, nothing is read or touched and the result is false: the caller
+// then composes from the whole picture.
 bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInput &input, PictureRows &picture,
                               const PictureLoader &loadSecond, const std::vector<StreamedResize *> &alongside = {});
 

@@ -117,7 +117,8 @@ TEST_F(GnomeWallpaperTest, EachChangeNamesAFreshCopyAndOldCopiesGo)
         ASSERT_TRUE(TestPicture::pattern(40, 30, change).writeBmp(setter.wallpaperFile()));
         setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
         ASSERT_TRUE(setter.lastApplied().has_value());
-        EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
+        // GNOME draws its own background: a root-window picture would never be seen.
+        EXPECT_FALSE(setter.lastApplied()->rootWindowApplied);
         EXPECT_TRUE(setter.lastApplied()->desktopApplied);
 
         const auto values = background();
@@ -163,6 +164,7 @@ TEST_F(GnomeWallpaperTest, DesktopWithoutItsSettingsIsNotFatal)
     ASSERT_TRUE(setter.lastApplied().has_value());
     EXPECT_EQ(setter.lastApplied()->values.wallpaper, "C:\\elders.bmp");
     EXPECT_EQ(setter.lastApplied()->bitmapPath, setter.wallpaperFile());
+    // The desktop refused it: the root window shows it instead.
     EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
     EXPECT_FALSE(setter.lastApplied()->desktopApplied);
 

@@ -87,6 +87,8 @@ std::string compareTopLeft(const BmpPicture &actual, const BmpPicture &expected)
 }
 
 // Checks that Tolvan.bmp is the desktop's size and is what the root window shows; returns it.
+// The monitors here stand as their parts lie in Tolvan.bmp, from the screen's top-left corner;
+// where the screen is larger than the monitors, the background colour shows.
 std::optional<BmpPicture> expectRootShows(const XvfbDisplay &server, const StagedProgram &program, int width,
                                           int height)
 {
@@ -102,7 +104,7 @@ std::optional<BmpPicture> expectRootShows(const XvfbDisplay &server, const Stage
     const std::optional<Pixmap> pixmap = observer.rootPixmap();
     EXPECT_TRUE(pixmap.has_value()) << "no _XROOTPMAP_ID on the root window";
     if (pixmap)
-        EXPECT_EQ(observer.compare(*pixmap, *wallpaper), "");
+        EXPECT_EQ(observer.compareTopLeft(*pixmap, *wallpaper, 0x2C7275), "");
     return wallpaper;
 }
 

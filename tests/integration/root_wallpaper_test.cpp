@@ -210,6 +210,51 @@ TEST(RootWallpaperTest, OnlyAPixmapNamedByBothPropertiesHasItsOwnerEnded)
     EXPECT_EQ(compareTiled(other, *current, 32, 16, picture), "");
 }
 
+// A desktop environment that draws its own background, accepting or refusing the picture.
+class OwnBackgroundDesktop : public DesktopWallpaperBackend {
+public:
+    explicit OwnBackgroundDesktop(bool accepts, int &calls) : accepts_(accepts), calls_(calls) {}
+    bool apply(const std::string &, const WallpaperValues &) override
+    {
+        ++calls_;
+        return accepts_;
+    }
+    bool drawsOwnBackground() const override { return true; }
+    std::string name() const override { return "own-background"; }
+
+private:
+    bool accepts_;
+    int &calls_;
+};
+
+TEST(RootWallpaperTest, ADesktopThatDrawsItsOwnBackgroundGetsNoRootPixmapUnlessItRefuses)
+{
+    for (const bool accepts : {true, false}) {
+        SCOPED_TRACE(accepts ? "the desktop accepts" : "the desktop refuses");
+        XvfbDisplay server("320x240x24");
+        ASSERT_TRUE(server.isRunning());
+        XObserver observer(server.name());
+        ASSERT_NE(observer.display(), nullptr);
+        QTemporaryDir programFolder;
+        const std::string folder = programFolder.path().toStdString() + "/";
+        int calls = 0;
+        WallpaperSetter setter(folder, std::make_unique<X11RootBackend>(server.name()),
+                               std::make_unique<OwnBackgroundDesktop>(accepts, calls));
+
+        const TestPicture picture = TestPicture::pattern(320, 240, 5);
+        setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0, {picture.bgr.data(), picture.width, picture.height},
+                               [&] { ASSERT_TRUE(picture.writeBmp(folder + "Tolvan.bmp")); });
+        EXPECT_EQ(calls, 1);
+        ASSERT_TRUE(setter.lastApplied().has_value());
+        EXPECT_EQ(setter.lastApplied()->desktopApplied, accepts);
+        EXPECT_EQ(setter.lastApplied()->rootWindowApplied, !accepts);
+        const std::optional<Pixmap> pixmap = observer.pixmapProperty("_XROOTPMAP_ID");
+        EXPECT_EQ(pixmap.has_value(), !accepts);
+        if (pixmap)
+            EXPECT_EQ(compareTiled(observer, observer.root(), 320, 240, picture), "");
+    }
+}
+
 TEST(RootWallpaperTest, MissingOrBrokenInputChangesNothing)
 {
     XvfbDisplay server("320x240x24");

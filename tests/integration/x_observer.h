@@ -165,6 +165,40 @@ public:
     }
 
     // Compares the drawable with the picture pixel for pixel; empty when equal.
+    // Compares the top-left corner of a drawable, as large as the picture, with the picture, and
+    // the rest of the drawable with the colour `beyond` (0xRRGGBB); empty when they match.
+    std::string compareTopLeft(Drawable drawable, const BmpPicture &picture, std::uint32_t beyond) const
+    {
+        Window rootReturn = 0;
+        int x0 = 0;
+        int y0 = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        if (!XGetGeometry(display_, drawable, &rootReturn, &x0, &y0, &width, &height, &border, &depth))
+            return "the drawable does not exist";
+        if (static_cast<int>(width) < picture.width || static_cast<int>(height) < picture.height)
+            return "the drawable is only " + std::to_string(width) + "x" + std::to_string(height);
+        XImage *image = XGetImage(display_, drawable, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (!image)
+            return "XGetImage failed";
+        std::string difference;
+        for (int y = 0; y < static_cast<int>(height) && difference.empty(); ++y) {
+            for (int x = 0; x < static_cast<int>(width); ++x) {
+                const auto actual = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff);
+                const std::uint32_t expected = x < picture.width && y < picture.height ? picture.rgb(x, y) : beyond;
+                if (actual != expected) {
+                    difference = "pixel " + std::to_string(x) + "," + std::to_string(y) + ": expected "
+                                 + std::to_string(expected) + ", got " + std::to_string(actual);
+                    break;
+                }
+            }
+        }
+        XDestroyImage(image);
+        return difference;
+    }
+
     std::string compare(Drawable drawable, const BmpPicture &picture) const
     {
         Window rootReturn = 0;

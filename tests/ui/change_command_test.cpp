@@ -1,6 +1,10 @@
+#include "change/change_report.h"
+#include "change/wallpaper_change.h"
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "platform/monitors.h"
+#include "platform/desktop/set_wallpaper_ext.h"
+#include "schedule/load_guard.h"
 #include "ui/main_window.h"
 #include "ui/settings_page.h"
 #include "ui/up_down_box.h"
@@ -101,20 +105,45 @@ TEST(ChangeCommand, TriggersDuringAChangeAreMadeOnceAfterIt)
     EXPECT_EQ(window.context().settings.Edit5, "2612160010012");
 }
 
+// What a change reports, counted.
+class CountingReport : public ChangeReport {
+public:
+    void showPreview(const Bitmap &) override {}
+    void showPictureInfo(const std::string &) override {}
+    void picturesMissing() override {}
+    void message(const QString &) override {}
+    void wallpaperShown(const std::string &) override { ++shown; }
+    void changeMade() override { ++changes; }
+    int shown = 0;
+    int changes = 0;
+};
+
+// The load gate reads the load guard (the average of the last five seconds), not a label, and
+// the limit at each change.
 TEST(ChangeCommand, LoadGateStopsTheChange)
 {
     ChangeFolder setup("volgorde=2\r\nimage=0\r\nimgnum=2612160010010\r\ncpuload=90\r\n");
     TForm1 window(ProgramFolder(setup.folder.path()));
     window.FormCreate();
     const std::string shown = setup.folder.read("Tolvan.bmp"); // start-up showed the current picture again
-    window.TabSheet2->Label24->setText("095 %");
-    window.Button1Click();
-    EXPECT_EQ(window.context().settings.Edit1, "0");
+    AppContext &ctx = window.context();
+    LoadGuard load;
+    for (int second = 0; second < LoadGuard::kHistory; ++second)
+        load.sample(95);
+    CountingReport report;
+    WallpaperChange change({ctx.folder, ctx.collections, ctx.images, ctx.StringGrid3, ctx.settings, ctx.currentTitle},
+                           std::make_unique<WallpaperSetter>(ctx.folder.root(), nullptr, nullptr), load, report);
+    window.TabSheet2->Label24->setText("000 %"); // the label is only what the window shows
+    change.changeToNext();
+    EXPECT_EQ(ctx.settings.Edit1, "0");
     EXPECT_EQ(setup.folder.read("Tolvan.bmp"), shown);
+    EXPECT_EQ(report.shown, 0);
 
-    window.TabSheet2->UpDown4->setValue(96); // the limit is read at each change
-    window.Button1Click();
-    EXPECT_EQ(window.context().settings.Edit1, "1");
+    window.TabSheet2->UpDown4->setValue(96);
+    change.changeToNext();
+    EXPECT_EQ(ctx.settings.Edit1, "1");
+    EXPECT_NE(setup.folder.read("Tolvan.bmp"), shown);
+    EXPECT_EQ(report.changes, 1);
 }
 
 TEST(ChangeCommand, MissingPictureIsMarkedAndNothingChanges)

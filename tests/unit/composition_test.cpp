@@ -218,22 +218,69 @@ TEST_F(CompositionTest, PanoramaSpansTwoMonitors)
     expectSame(canvas, expectedCanvas(2960, 1050, {{{0, 0, 2960, 1050}, 95, 0}}));
 }
 
-TEST_F(CompositionTest, PanoramaWithThreeMonitorsGoesOnTheFirstMonitor)
+TEST_F(CompositionTest, PanoramaSpansThreeMonitors)
 {
     CompositionInput input = oneMonitor(Placement::Centreren);
     input.monitors = {{1280, 1024}, {1680, 1050}, {800, 600}};
     const Bitmap canvas = compose(input, Bitmap(3000, 1000));
-    expectSame(canvas, expectedCanvas(1280, 1024, {{{0, 298, 1280, 725}, 0, 0}}));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].targetWidth, 3760);
+    ASSERT_EQ(canvas.width(), 3760);
+    ASSERT_EQ(canvas.height(), 1050);
+    for (int x : {0, 1279, 1280, 2959, 2960, 3759})
+        for (int y : {0, 599, 600, 1049})
+            EXPECT_FALSE(isBackground(canvas, x, y)) << x << ", " << y;
 }
 
-TEST_F(CompositionTest, ThreeMonitorsUseOnlyTheFirst)
+TEST_F(CompositionTest, ThreeMonitorsSameGiveEveryMonitorThePictureForItsOwnSize)
 {
     CompositionInput input = oneMonitor(Placement::Centreren);
-    input.monitors = {{1280, 1024}, {1680, 1050}, {800, 600}};
+    input.monitors = {{1280, 1024}, {1280, 1024}, {800, 600}};
     input.sameOnBothScreens = true;
     const Bitmap canvas = compose(input, Bitmap(1600, 1200));
-    EXPECT_EQ(calls.size(), 1u);
-    expectSame(canvas, expectedCanvas(1280, 1024, {{{0, 32, 1280, 992}, 0, 0}}));
+    // A monitor of the first one's size gets a copy of its part; the smaller one a resize of its own.
+    EXPECT_EQ(calls, (std::vector<ResizeCall>{{1600, 1200, 1280, 960}, {1600, 1200, 800, 600}}));
+    EXPECT_TRUE(requested.empty());
+    expectSame(canvas, expectedCanvas(3360, 1024,
+                                      {{{0, 32, 1280, 992}, 0, 0}, {{1280, 32, 2560, 992}, 0, 0},
+                                       {{2560, 0, 3360, 600}, 0, 0}}));
+}
+
+TEST_F(CompositionTest, ThreeMonitorsVerschillendeGiveEachFurtherMonitorTheNextPicture)
+{
+    const std::map<std::string, Size> files{
+        {"a", {2000, 1500}}, {"b", {200, 150}}, {"c", {1600, 1200}}, {"d", {1600, 1200}}};
+    const PictureLoader loader = [&](const std::string &id) -> std::optional<Bitmap> {
+        requested.push_back(id);
+        const Size s = files.at(id);
+        return Bitmap(s.width, s.height);
+    };
+    const struct {
+        const char *name;
+        std::vector<std::string> rotation;
+        std::vector<std::string> requested;
+        std::vector<Region> regions;
+    } cases[] = {
+        // b is too narrow; c goes on monitor 1, the search for monitor 2 goes on after c.
+        {"enough pictures", {"a", "b", "c", "d"}, {"b", "c", "d"},
+         {{{0, 32, 1280, 992}, 0, 0}, {{1280, 32, 2560, 992}, 0, 0}, {{2560, 32, 3840, 992}, 0, 0}}},
+        // After c only pictures already shown (or too narrow) are left: monitor 2 keeps the background.
+        {"too few pictures", {"a", "b", "c"}, {"b", "c", "b"},
+         {{{0, 32, 1280, 992}, 0, 0}, {{1280, 32, 2560, 992}, 0, 0}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        requested.clear();
+        CompositionInput input = oneMonitor(Placement::Centreren);
+        input.monitors = {{1280, 1024}, {1280, 1024}, {1280, 1024}};
+        input.sameOnBothScreens = false;
+        input.rotation = c.rotation;
+        input.currentId = "a";
+        const Bitmap canvas = compose(input, Bitmap(2000, 1500), loader);
+        EXPECT_EQ(requested, c.requested);
+        expectSame(canvas, expectedCanvas(3840, 1024, c.regions));
+    }
 }
 
 TEST_F(CompositionTest, TwoMonitorsLeaveBackgroundBelowTheLowerOne)

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace tolvan {
 namespace {
 
@@ -25,6 +27,15 @@ std::string readFile(const fs::path &path)
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
+}
+
+// Puts new content in place of a file the way the program writes "Tolvan.bmp": a new file
+// renamed over the old one.
+void replaceFile(const fs::path &path, const std::string &bytes)
+{
+    const fs::path temporary = path.string() + ".new";
+    writeFile(temporary, bytes);
+    fs::rename(temporary, path);
 }
 
 std::set<std::string> names(const fs::path &folder)
@@ -45,18 +56,47 @@ TEST(FreshWallpaperFileTest, EachPublishGivesANewNameAndKeepsTheNewestTwo)
 
     std::vector<std::string> published;
     for (int change = 1; change <= 4; ++change) {
-        writeFile(source, "picture " + std::to_string(change));
+        replaceFile(source, "picture " + std::to_string(change));
         const auto path = fresh.publish(source.string());
         ASSERT_TRUE(path.has_value());
         published.push_back(*path);
         EXPECT_EQ(readFile(*path), "picture " + std::to_string(change));
+        // On one file system the fresh name is a second name of the same file, not a copy.
+        EXPECT_TRUE(fs::equivalent(*path, source));
     }
     EXPECT_EQ(published[0], folder + "Tolvan-1.bmp");
     EXPECT_EQ(published[3], folder + "Tolvan-4.bmp");
     EXPECT_EQ(names(folder), (std::set<std::string>{"Tolvan-3.bmp", "Tolvan-4.bmp"}));
-    // The copy is separate from the program's file: rewriting it leaves the copy alone.
-    writeFile(source, "rewritten");
+    for (int change = 3; change <= 4; ++change)
+        EXPECT_EQ(readFile(published[static_cast<std::size_t>(change - 1)]), "picture " + std::to_string(change));
+    // The program replaces its file by a rename: the fresh file keeps what the desktop shows.
+    replaceFile(source, "next picture");
     EXPECT_EQ(readFile(published[3]), "picture 4");
+
+    // The desktop shows the newest: the others go.
+    fresh.keepOnly(published[3]);
+    EXPECT_EQ(names(folder), (std::set<std::string>{"Tolvan-4.bmp"}));
+}
+
+TEST(FreshWallpaperFileTest, AnotherFileSystemGetsACopy)
+{
+    // Two separate memory file systems: no hard link can join them.
+    const fs::path shared = "/dev/shm";
+    QTemporaryDir temp;
+    struct stat sharedStat {};
+    struct stat tempStat {};
+    if (::stat(shared.c_str(), &sharedStat) != 0 || ::stat(temp.path().toLocal8Bit().constData(), &tempStat) != 0
+        || sharedStat.st_dev == tempStat.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QTemporaryDir other(QString::fromStdString((shared / "tolvan-fresh-XXXXXX").string()));
+    ASSERT_TRUE(other.isValid());
+    const fs::path source = fs::path(other.path().toStdString()) / "Tolvan.bmp";
+    replaceFile(source, "picture");
+    FreshWallpaperFile fresh(temp.path().toStdString() + "/wallpaper/");
+    const auto path = fresh.publish(source.string());
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(readFile(*path), "picture");
+    EXPECT_EQ(names(temp.path().toStdString() + "/wallpaper/"), (std::set<std::string>{"Tolvan-1.bmp"}));
 }
 
 TEST(FreshWallpaperFileTest, NumberingContinuesAfterARestartAndIgnoresOtherFiles)

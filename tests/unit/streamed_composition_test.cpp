@@ -76,6 +76,14 @@ TEST(StreamedComposition, GivesTheCanvasOfTheWholePicture)
         {"another picture on monitor two", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, false, true},
         {"the same picture twice", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, true, false},
         {"tiles", 200, 150, {{1280, 1024}}, Placement::Overlappend, true, false},
+        {"panorama over three monitors", 3000, 800, {{1280, 1024}, {1680, 1050}, {800, 600}}, Placement::Overlappend,
+         true, true},
+        {"three monitors of one size, the same picture", 1600, 1000, {{1280, 1024}, {1280, 1024}, {1280, 1024}},
+         Placement::Centreren, true, true},
+        {"three monitors, the same picture, one smaller", 1600, 1000, {{1280, 1024}, {1280, 1024}, {800, 600}},
+         Placement::Centreren, true, false},
+        {"three monitors, other pictures", 1600, 1000, {{1280, 1024}, {1680, 1050}, {800, 600}}, Placement::Centreren,
+         false, true},
     };
     for (const StreamCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,6 +52,10 @@ public:
     // wallpaper use them.
     virtual void setMonitors(std::vector<MonitorOutput> monitors) { (void)monitors; }
 
+    // Whether the desktop draws its own background over the root window, so that a root-window
+    // picture would never be seen.
+    virtual bool drawsOwnBackground() const { return false; }
+
     // A short name for diagnostics and tests ("x11-root", "gnome", ...).
     virtual std::string name() const = 0;
 };

@@ -60,7 +60,15 @@ std::optional<std::string> FreshWallpaperFile::publish(const std::string &source
 
     const fs::path partial = folder / ".Tolvan-partial.bmp";
     const fs::path target = folder / freshName(next);
-    fs::copy_file(sourcePath, partial, fs::copy_options::overwrite_existing, error);
+    // A second name for the same file costs nothing: the source is replaced by a rename, never
+    // written in place, so the linked file keeps its pixels. A copy only where links fail
+    // (another file system, or one without hard links).
+    fs::remove(partial, error);
+    fs::create_hard_link(sourcePath, partial, error);
+    if (error) {
+        error.clear();
+        fs::copy_file(sourcePath, partial, fs::copy_options::overwrite_existing, error);
+    }
     if (!error)
         fs::rename(partial, target, error);
     if (error) {
@@ -73,6 +81,19 @@ std::optional<std::string> FreshWallpaperFile::publish(const std::string &source
     for (std::size_t i = 0; i + keep < numbers.size(); ++i)
         fs::remove(folder / freshName(numbers[i]), error);
     return target.string();
+}
+
+void FreshWallpaperFile::keepOnly(const std::string &shownPath)
+{
+    std::error_code error;
+    const fs::path folder(folder_);
+    std::vector<fs::path> stale;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
+        if (freshNumber(entry.path().filename().string()) && entry.path() != fs::path(shownPath))
+            stale.push_back(entry.path());
+    }
+    for (const fs::path &path : stale)
+        fs::remove(path, error);
 }
 
 } // namespace tolvan

@@ -6,16 +6,21 @@
 namespace tolvan {
 
 // Desktops that remember the wallpaper by file name reload it only when the name changes.
-// This keeps copies of the wallpaper under fresh names "Tolvan-<n>.bmp" in a private folder,
-// n one above the highest already there, and removes all but the newest few.
+// This gives the wallpaper fresh names "Tolvan-<n>.bmp" in a private folder, n one above the
+// highest already there, and removes all but the newest few; keepOnly() removes the ones the
+// desktop no longer shows.
 class FreshWallpaperFile {
 public:
     // folder: the private folder, with a trailing '/'; created when needed.
     explicit FreshWallpaperFile(std::string folder, int keep = 2);
 
-    // Copies the source file to the next fresh name and returns that path; nothing when the
-    // copy fails. The copy appears under its name only once complete.
+    // Gives the source file the next fresh name and returns that path; nothing when that
+    // fails. The name is a hard link where the file system allows it, else a copy; it appears
+    // only once complete. The source must be replaced by a rename, never rewritten in place.
     std::optional<std::string> publish(const std::string &sourcePath);
+
+    // The desktop shows `shownPath` now: every other fresh file goes.
+    void keepOnly(const std::string &shownPath);
 
     const std::string &folder() const { return folder_; }
 

@@ -37,6 +37,7 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
     void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
+    bool drawsOwnBackground() const override { return true; }
     std::string name() const override;
 
     GnomeFlavour flavour() const { return flavour_; }

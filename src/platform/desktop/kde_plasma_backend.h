@@ -33,6 +33,7 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
     void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
+    bool drawsOwnBackground() const override { return true; }
     std::string name() const override { return "kde"; }
 
     // The Plasma script that shows each screen's picture on the desktops of the screen with

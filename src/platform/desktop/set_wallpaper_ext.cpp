@@ -63,11 +63,22 @@ bool WallpaperSetter::show(DesktopWallpaperBackend &backend, const AppliedWallpa
                       : backend.apply(applied.bitmapPath, applied.values);
 }
 
+bool WallpaperSetter::usesRootWindow() const
+{
+    return rootWindow_ && !(desktop_ && desktop_->drawsOwnBackground());
+}
+
 void WallpaperSetter::showOnDesktop(AppliedWallpaper &applied, const WallpaperPixels &pixels)
 {
     if (desktop_) {
         desktop_->setMonitors(pixels.monitors);
         applied.desktopApplied = show(*desktop_, applied, pixels);
+    }
+    // A desktop that draws its own background but refused the picture: the root window is
+    // what is left, and shows it where the desktop does not cover it.
+    if (!applied.desktopApplied && rootWindow_ && !usesRootWindow()) {
+        rootWindow_->setMonitors(pixels.monitors);
+        applied.rootWindowApplied = show(*rootWindow_, applied, pixels);
     }
     lastApplied_ = std::move(applied);
 }
@@ -76,8 +87,10 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
                                       int originY, const WallpaperPixels &pixels)
 {
     AppliedWallpaper applied = newWallpaper(fileName, placementCode, originX, originY);
-    if (rootWindow_)
+    if (usesRootWindow()) {
+        rootWindow_->setMonitors(pixels.monitors);
         applied.rootWindowApplied = show(*rootWindow_, applied, pixels);
+    }
     showOnDesktop(applied, pixels);
 }
 
@@ -93,7 +106,8 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
 
     std::unique_ptr<PreparedWallpaper> root;
     std::thread upload;
-    if (rootWindow_) {
+    if (usesRootWindow()) {
+        rootWindow_->setMonitors(pixels.monitors);
         upload = std::thread([&] {
             try {
                 root = rootWindow_->prepare(applied.bitmapPath, applied.values, pixels.bgr, pixels.width,

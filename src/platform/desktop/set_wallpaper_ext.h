@@ -31,8 +31,9 @@ struct AppliedWallpaper {
     bool desktopApplied = false;    // the desktop environment's own setting names it
 };
 
-// Makes the desktop show the program's "Tolvan.bmp": on X11 as the root-window background,
-// and, where a desktop environment draws its own background, through that desktop's setting.
+// Makes the desktop show the program's "Tolvan.bmp": where a desktop environment draws its own
+// background, through that desktop's setting; else, on X11, as the root-window background
+// (also when that desktop refused the picture).
 class WallpaperSetter {
 public:
     // programFolder: the program folder with a trailing '/'. The X display is the one the
@@ -69,6 +70,8 @@ public:
     static std::optional<std::string> x11DisplayName();
 
 private:
+    // The root window shows the wallpaper: on X11, unless the desktop draws its own background.
+    bool usesRootWindow() const;
     AppliedWallpaper newWallpaper(const std::string &fileName, int placementCode, int originX, int originY) const;
     static bool show(DesktopWallpaperBackend &backend, const AppliedWallpaper &applied, const WallpaperPixels &pixels);
     // Hands the wallpaper to the desktop environment's backend, then records it as the last.

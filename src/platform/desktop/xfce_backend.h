@@ -34,6 +34,7 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
     void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
+    bool drawsOwnBackground() const override { return true; }
     std::string name() const override { return "xfce"; }
 
     // The xfconf-query call that lists the channel's properties with their values.

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_root_backend.h"
 
 #include "platform/desktop/bgr_pixels.h"
+#include "platform/screen_layout.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_pixel_layout.h"
 #include "platform/x11/x11_shm_upload.h"
@@ -157,7 +158,8 @@ private:
 };
 
 std::unique_ptr<PreparedWallpaper> uploadPicture(const std::string &displayName, const std::uint8_t *bgr, int width,
-                                                 int height)
+                                                 int height, const std::vector<MonitorOutput> &monitors,
+                                                 std::vector<std::uint8_t> &screenBgr)
 {
     if (!bgr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return nullptr;
@@ -169,6 +171,17 @@ std::unique_ptr<PreparedWallpaper> uploadPicture(const std::string &displayName,
     X11ErrorTrap trap(dpy);
 
     const int screen = DefaultScreen(dpy);
+    // The server tiles the pixmap from the root window's origin. Unless the monitors stand just
+    // as their parts lie on the canvas, the pixmap is the whole screen with each part at its
+    // monitor's place.
+    const QRect rootRect(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
+    const CanvasPixels canvas{bgr, width, height};
+    if (!monitors.empty() && !rootRect.isEmpty() && !canvasIsScreen(canvas, monitors, rootRect)) {
+        layOutScreen(canvas, monitors, rootRect, screenBgr);
+        bgr = screenBgr.data();
+        width = rootRect.width();
+        height = rootRect.height();
+    }
     const Window root = RootWindow(dpy, screen);
     const int depth = DefaultDepth(dpy, screen);
     const std::optional<X11PixelLayout> layout = rootLayout(dpy, screen);
@@ -220,12 +233,16 @@ bool PreparedRootPicture::show()
 std::unique_ptr<PreparedWallpaper> X11RootBackend::prepare(const std::string &, const WallpaperValues &,
                                                            const std::uint8_t *bgr, int width, int height)
 {
-    return uploadPicture(displayName_, bgr, width, height);
+    std::unique_ptr<PreparedWallpaper> picture = uploadPicture(displayName_, bgr, width, height, monitors_, screenBgr_);
+    screenBgr_ = {}; // a screen's worth of memory is not kept between changes
+    return picture;
 }
 
 bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
 {
-    const std::unique_ptr<PreparedWallpaper> picture = uploadPicture(displayName_, bgr, width, height);
+    const std::unique_ptr<PreparedWallpaper> picture =
+        uploadPicture(displayName_, bgr, width, height, monitors_, screenBgr_);
+    screenBgr_ = {}; // a screen's worth of memory is not kept between changes
     return picture && picture->show();
 }
 

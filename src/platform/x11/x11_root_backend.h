@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
@@ -11,15 +12,17 @@ namespace tolvan {
 // the picture goes into a pixmap owned by a short-lived connection of its own that is kept
 // by the server after it closes (RetainPermanent). The pixmap is published in _XROOTPMAP_ID and
 // ESETROOT_PMAP_ID so that the next change, by us or another setter, frees it.
-// The pixmap has the picture's size; the server tiles it from the top-left corner over a
-// larger root window.
+// The server tiles the pixmap from the root window's origin. Without monitors (see
+// setMonitors()) the pixmap has the picture's size. With monitors, the picture is the canvas
+// of their parts side by side; when they stand elsewhere on the screen, the pixmap covers the
+// whole root window with each monitor's part at the monitor's place and the background colour
+// where no monitor is.
 class X11RootBackend : public DesktopWallpaperBackend {
 public:
     // displayName: the X display to use; empty means $DISPLAY.
     explicit X11RootBackend(std::string displayName = {});
 
-    // Reads the 24-bit bitmap file and shows it. The placement in the values is not used:
-    // the root background is always tiled from the top-left corner.
+    // Reads the 24-bit bitmap file and shows it. The placement in the values is not used.
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
@@ -32,10 +35,14 @@ public:
     // Shows pixels already in memory: blue-green-red bytes, rows top-down, stride width * 3.
     bool applyPixels(const std::uint8_t *bgr, int width, int height);
 
+    void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
+
     std::string name() const override { return "x11-root"; }
 
 private:
     std::string displayName_;
+    std::vector<MonitorOutput> monitors_;
+    std::vector<std::uint8_t> screenBgr_; // the screen's picture while it is uploaded
 };
 
 } // namespace tolvan

@@ -1,4 +1,4 @@
-#include "ui/change_composition.h"
+#include "change/change_composition.h"
 
 #include "wallpaper/picture_source.h"
 

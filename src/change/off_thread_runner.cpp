@@ -1,4 +1,4 @@
-#include "ui/off_thread_runner.h"
+#include "change/off_thread_runner.h"
 
 #include <QEventLoop>
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/table.h"
+#include "platform/monitors.h"
 #include "wallpaper/composition.h"
 
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
@@ -15,6 +17,8 @@ struct ChangeComposition {
     Table collections{0};
     Table images{0};
     std::string root;
+    // The monitors it is composed for, as the application's thread saw them.
+    std::vector<MonitorOutput> monitors;
 
     // Loads the second monitor's picture from the copies. One that is missing or cannot be
     // read is skipped like one that does not fit.
