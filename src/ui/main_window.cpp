@@ -14,6 +14,7 @@
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
 #include "ui/monitor_recompose.h"
+#include "ui/canvas_give_back.h"
 #include "ui/maker_links.h"
 #include "ui/off_thread_runner.h"
 #include "wallpaper/composition.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     connect(TabSheet5, &InfoPage::Label8Click, links, &MakerLinks::Label8Click);
     connect(TabSheet5, &InfoPage::Label7Click, links, &MakerLinks::Label7Click);
     connect(PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1, &QAction::triggered, links, &MakerLinks::Label8Click);
+    new CanvasGiveBack(*compositionBuffers_, changeThread_, this);
     buildSchedule();
     buildOnlineCheck();
     // Listen for "Tolvan update" from the importer; handled synchronously, so the

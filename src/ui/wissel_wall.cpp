@@ -42,14 +42,14 @@ std::vector<std::string> rotationIds(const RotationList &rotation)
 
 } // namespace
 
-std::optional<Bitmap> TForm1::loadPicture(const std::string &imageId)
+std::optional<Bitmap> TForm1::loadThumbnail(const std::string &imageId)
 {
     const auto file = findPictureFile(pictureBasePath(imageId, ctx_.collections, ctx_.images, ctx_.folder.root()));
     if (!file)
         return std::nullopt;
-    std::optional<Bitmap> picture;
-    changeThread_->run([&] { picture = decodePictureFile(*file); });
-    return picture;
+    std::optional<Bitmap> thumbnail;
+    changeThread_->run([&] { thumbnail = readThumbnail(*file); });
+    return thumbnail;
 }
 
 bool TForm1::WisselWall(const std::string &imageId, const std::string &title)

@@ -184,7 +184,7 @@ void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &i
 }
 
 bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInput &input, PictureRows &picture,
-                              const PictureLoader &loadSecond, const std::vector<StreamedResize *> &alongside)
+                              const PictureLoader &loadSecond, const std::vector<StreamedTarget> &alongside)
 {
     const Size size = picture.size();
     const Size canvas = canvasSize(input.monitors);
@@ -194,20 +194,17 @@ bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInpu
     if (sizeClass == SizeClass::Tile)
         return false;
     const PlacementPlan plan = picturePlan(input, sizeClass, size);
-    if (!isSinglePlacement(plan) || (isResizable(plan) && !StreamedResize::canStream(size, plan.resized)))
+    if (!isSinglePlacement(plan) || (isResizable(plan) && !picture.canStream(plan.resized)))
         return false;
 
     prepareCanvas(buffers.canvas, input);
-    std::vector<StreamedResize *> resizes = alongside;
-    std::optional<StreamedResize> onCanvas;
+    std::vector<StreamedTarget> targets = alongside;
     if (isResizable(plan)) {
-        CanvasRows rows = canvasRows(plan, buffers.canvas);
-        if (!rows.copy.isEmpty()) {
-            onCanvas.emplace(size, plan.resized, rows.copy.top, rows.copy.bottom, std::move(rows.sink));
-            resizes.push_back(&*onCanvas);
-        }
+        const ClippedCopy copy = clipOneToOne(plan.resized, plan.source, canvas, plan.target);
+        if (!copy.isEmpty())
+            targets.push_back({plan.resized, copy, &buffers.canvas});
     }
-    picture.feed(resizes);
+    picture.feed(targets);
     finishCanvas(buffers, input, sizeClass, loadSecond, Resizer(SmoothResize));
     return true;
 }

@@ -21,6 +21,11 @@ void portableRow(const ResizeRowJob &job)
     resizeRowPortable(job, 0);
 }
 
+void portableColumn(const ResizeRowJob &job)
+{
+    resizeColumnPortable(job, 0);
+}
+
 int chooseThreads(int requested, int width, int rows)
 {
     if (requested > 0)
@@ -104,6 +109,18 @@ RowKernel chooseRowKernel(ResizeKernel kernel)
         break;
     }
     return avx2Supported() ? resizeRowAvx2 : portableRow;
+}
+
+RowKernel chooseColumnKernel(ResizeKernel kernel)
+{
+    switch (kernel) {
+    case ResizeKernel::Portable:
+        return portableColumn;
+    case ResizeKernel::Avx2:
+    case ResizeKernel::Automatic:
+        break;
+    }
+    return avx2Supported() ? resizeColumnAvx2 : portableColumn;
 }
 
 std::uint32_t rowStep(int sourceHeight, int targetHeight)
