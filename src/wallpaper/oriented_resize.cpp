@@ -1,7 +1,5 @@
 #include "wallpaper/oriented_resize.h"
 
-#include "wallpaper/upright_rows.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -46,13 +44,23 @@ OrientedResize::OrientedResize(Size upright, StoredOrder order, const StreamedTa
     if (lines <= 0 || length <= 0 || alongFirst_ >= alongEnd_)
         end_ = first_; // nothing to sample, or nothing wanted: nothing is made
     next_ = order.reverse ? end_ - 1 : first_;
-    if (order.columns)
-        column_.resize(static_cast<std::size_t>(std::max(alongEnd_ - alongFirst_, 0)) * 3);
+    if (order.columns) // a batch of columns, and room for a four-byte read past the last
+        columns_.resize(static_cast<std::size_t>(std::max(alongEnd_ - alongFirst_, 0)) * 3 * kBatch + 4);
     if (copy_ || first_ >= end_)
         return;
     across_ = makeResizeColumns(lines, across);
     along_ = makeResizeColumns(length, along);
-    kernel_ = order.columns ? chooseColumnKernel(ResizeKernel::Automatic) : chooseRowKernel(ResizeKernel::Automatic);
+    if (order.mirror) {
+        // The stored line runs backwards along the upright one: its pixel p is stored at
+        // length - 1 - p. The wide reads then start at p1, just before p0.
+        const auto last = static_cast<std::uint32_t>(length - 1) * 3;
+        for (std::size_t i = 0; i < along_.offset0.size(); ++i) {
+            along_.offset0[i] = last - along_.offset0[i];
+            along_.offset1[i] = last - along_.offset1[i];
+        }
+        along_.wideReadEnd = along_.neighbourEnd;
+    }
+    kernel_ = chooseLineKernel(order.columns, order.mirror);
 }
 
 bool OrientedResize::canStream(Size upright, StoredOrder order, Size size)
@@ -91,6 +99,7 @@ void OrientedResize::addLine(int line, const std::uint8_t *before, const std::ui
             make(next_, lineAt(across_.offset0[next_]), lineAt(across_.offset1[next_]));
         }
     }
+    writeBatch(); // the last columns
 }
 
 void OrientedResize::make(int index, const std::uint8_t *a, const std::uint8_t *b)
@@ -112,30 +121,55 @@ void OrientedResize::make(int index, const std::uint8_t *a, const std::uint8_t *
         kernel_(job);
         return;
     }
-    job.out = column_.data();
+    // Columns are made one after another, rightwards or leftwards; a batch of them goes into the
+    // bitmap together, so that each of its rows is written once a batch rather than a pixel at a
+    // time per column.
+    if (batched_ == 0)
+        batchStart_ = index;
+    job.out = columns_.data() + static_cast<std::size_t>(batched_) * count * 3;
     kernel_(job);
-    writeColumn(index, column_.data());
+    ++batched_;
+    if (batched_ == kBatch)
+        writeBatch();
+}
+
+void OrientedResize::writeBatch()
+{
+    if (batched_ == 0)
+        return;
+    const int count = alongEnd_ - alongFirst_;
+    const std::size_t slotBytes = static_cast<std::size_t>(count) * 3;
+    // The leftmost column of the batch and the slot of each column from there.
+    const int left = order_.reverse ? batchStart_ - batched_ + 1 : batchStart_;
+    const std::uint8_t *slot[kBatch];
+    for (int k = 0; k < batched_; ++k)
+        slot[k] = columns_.data() + slotBytes * static_cast<std::size_t>(order_.reverse ? batched_ - 1 - k : k);
+    const ClippedCopy &area = target_.area;
+    Bitmap &bitmap = *target_.bitmap;
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t *out = bitmap.row(alongFirst_ + i + area.dy) + static_cast<std::size_t>(left + area.dx) * 3;
+        const std::size_t at = static_cast<std::size_t>(i) * 3;
+        // Four bytes a pixel, the fourth overwritten by the next; three for the last.
+        int k = 0;
+        for (; k + 1 < batched_; ++k, out += 3)
+            std::memcpy(out, slot[k] + at, 4);
+        std::memcpy(out, slot[k] + at, 3);
+    }
+    batched_ = 0;
 }
 
 void OrientedResize::copyLine(int line, const std::uint8_t *pixels)
 {
-    const std::uint8_t *from = pixels + static_cast<std::size_t>(alongFirst_) * 3;
-    if (order_.columns) {
-        writeColumn(line, from);
-        return;
-    }
-    const ClippedCopy &area = target_.area;
-    std::memcpy(target_.bitmap->row(line + area.dy) + static_cast<std::size_t>(alongFirst_ + area.dx) * 3, from,
-                static_cast<std::size_t>(alongEnd_ - alongFirst_) * 3);
-}
-
-void OrientedResize::writeColumn(int column, const std::uint8_t *pixels)
-{
+    // Pixel p of the upright line is stored at p, or at length - 1 - p when it runs backwards.
     const ClippedCopy &area = target_.area;
     Bitmap &bitmap = *target_.bitmap;
-    const std::size_t at = static_cast<std::size_t>(column + area.dx) * 3;
-    for (int y = alongFirst_; y < alongEnd_; ++y, pixels += 3)
-        std::memcpy(bitmap.row(y + area.dy) + at, pixels, 3);
+    const int length = order_.columns ? target_.size.height : target_.size.width;
+    for (int p = alongFirst_; p < alongEnd_; ++p) {
+        const std::uint8_t *from = pixels + static_cast<std::size_t>(order_.mirror ? length - 1 - p : p) * 3;
+        std::uint8_t *to = order_.columns ? bitmap.row(p + area.dy) + static_cast<std::size_t>(line + area.dx) * 3
+                                          : bitmap.row(line + area.dy) + static_cast<std::size_t>(p + area.dx) * 3;
+        std::memcpy(to, from, 3);
+    }
 }
 
 StoredRowFeed::StoredRowFeed(int orientation, Size stored, const std::vector<StreamedTarget> &targets)
@@ -145,20 +179,19 @@ StoredRowFeed::StoredRowFeed(int orientation, Size stored, const std::vector<Str
     resizes_.reserve(targets.size());
     for (const StreamedTarget &target : targets)
         resizes_.emplace_back(upright, order_, target);
-    rows_.resize(static_cast<std::size_t>(std::max(stored.width, 0)) * 3 * 2);
+    rowBytes_ = static_cast<std::size_t>(std::max(stored.width, 0)) * 3 + OrientedResize::kLineSlack;
+    rows_.resize(rowBytes_ * 2);
 }
 
 std::uint8_t *StoredRowFeed::nextRow()
 {
-    return rows_.data() + static_cast<std::size_t>(row_ % 2) * (rows_.size() / 2);
+    return rows_.data() + static_cast<std::size_t>(row_ % 2) * rowBytes_;
 }
 
 void StoredRowFeed::rowDone()
 {
-    std::uint8_t *current = nextRow();
-    const std::uint8_t *before = rows_.data() + static_cast<std::size_t>((row_ + 1) % 2) * (rows_.size() / 2);
-    if (order_.mirror)
-        mirrorPixelRow(current, stored_.width);
+    const std::uint8_t *current = nextRow();
+    const std::uint8_t *before = rows_.data() + static_cast<std::size_t>((row_ + 1) % 2) * rowBytes_;
     const int line = order_.reverse ? lineCount_ - 1 - row_ : row_;
     for (OrientedResize &resize : resizes_)
         resize.addLine(line, before, current);

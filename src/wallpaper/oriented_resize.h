@@ -5,6 +5,7 @@
 #include "wallpaper/placement.h"
 #include "wallpaper/smooth_resize_internal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,15 +48,21 @@ public:
     // position leaves 32 bits); such a resize needs the whole picture.
     static bool canStream(Size upright, StoredOrder order, Size size);
 
-    // Upright line `line` (a row, or a column) has arrived, its pixels in upright order (top down
-    // for a column); `before` is the line that arrived just before it, unused for the first.
-    // Lines come in the stored order, each once.
+    // Bytes that must be readable after the end of each line (see resizeMirroredRowAvx2).
+    static constexpr std::size_t kLineSlack = 8;
+
+    // Upright line `line` (a row, or a column) has arrived as stored: its pixels in upright order
+    // (top down for a column), or backwards when the order is mirrored; `before` is the line that
+    // arrived just before it, unused for the first. Lines come in the stored order, each once,
+    // each followed by kLineSlack readable bytes.
     void addLine(int line, const std::uint8_t *before, const std::uint8_t *current);
 
 private:
+    static constexpr int kBatch = 16; // target columns written to the bitmap together
+
     void make(int index, const std::uint8_t *a, const std::uint8_t *b);
+    void writeBatch();
     void copyLine(int line, const std::uint8_t *pixels);
-    void writeColumn(int column, const std::uint8_t *pixels);
 
     StoredOrder order_;
     StreamedTarget target_;
@@ -68,7 +75,9 @@ private:
     ResizeColumns across_;
     ResizeColumns along_;
     RowKernel kernel_ = nullptr;
-    std::vector<std::uint8_t> column_; // one target column, before it goes into the bitmap
+    std::vector<std::uint8_t> columns_; // target columns made, before they go into the bitmap
+    int batched_ = 0;                   // how many
+    int batchStart_ = 0;                // the first made of them
 };
 
 // Feeds the rows of a stored picture, one at a time and in their stored order, to resizes of its
@@ -89,6 +98,7 @@ private:
     int lineCount_;
     int row_ = 0;
     std::vector<OrientedResize> resizes_;
+    std::size_t rowBytes_ = 0;
     std::vector<std::uint8_t> rows_; // two rows: row y in y % 2
 };
 

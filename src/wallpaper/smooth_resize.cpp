@@ -111,16 +111,13 @@ RowKernel chooseRowKernel(ResizeKernel kernel)
     return avx2Supported() ? resizeRowAvx2 : portableRow;
 }
 
-RowKernel chooseColumnKernel(ResizeKernel kernel)
+RowKernel chooseLineKernel(bool columns, bool mirrored)
 {
-    switch (kernel) {
-    case ResizeKernel::Portable:
-        return portableColumn;
-    case ResizeKernel::Avx2:
-    case ResizeKernel::Automatic:
-        break;
-    }
-    return avx2Supported() ? resizeColumnAvx2 : portableColumn;
+    if (!avx2Supported())
+        return columns ? portableColumn : portableRow;
+    if (columns)
+        return mirrored ? resizeMirroredColumnAvx2 : resizeColumnAvx2;
+    return mirrored ? resizeMirroredRowAvx2 : resizeRowAvx2;
 }
 
 std::uint32_t rowStep(int sourceHeight, int targetHeight)

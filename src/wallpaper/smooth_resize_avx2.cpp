@@ -59,7 +59,9 @@ inline __m256i loadQuad(const std::uint8_t *row, const std::uint32_t *offsets, i
 // Along a row (Columns false): the row's fy is fixed and each target pixel has its own fx.
 // Down a column (Columns true): rowA and rowB are the source columns p0 and p1, the column's
 // fx is fixed and each target pixel has its own fy; the loads are the same, the weights move.
-template <bool Columns>
+// Mirrored: the source line runs backwards (offsets counted from its far end), so the eight bytes
+// are read at p1, which lies just before p0, and the two pixels they hold change places.
+template <bool Columns, bool Mirrored>
 void resizeAvx2(const ResizeRowJob &job)
 {
     const __m256i fixedWA = _mm256_set1_epi32(static_cast<int>(65536 - job.fy));
@@ -89,7 +91,7 @@ void resizeAvx2(const ResizeRowJob &job)
 
     int x = 0;
     for (; x + 8 <= job.wideReadEnd; x += 8) {
-        const std::uint32_t *offsets = job.offset0 + x;
+        const std::uint32_t *offsets = (Mirrored ? job.offset1 : job.offset0) + x;
         const __m256i a1 = loadQuad(a, offsets, 0);
         const __m256i a2 = loadQuad(a, offsets, 2);
         const __m256i b1 = loadQuad(b, offsets, 0);
@@ -112,10 +114,14 @@ void resizeAvx2(const ResizeRowJob &job)
         // The four loads: a at o0 and o0 + 3, b at o0 and o0 + 3. Along a row they are
         // (iy, p0), (iy, p1), (iy + 1, p0), (iy + 1, p1); down a column (iy, p0), (iy + 1, p0),
         // (iy, p1), (iy + 1, p1).
-        const __m256i w1 = wA0;
-        const __m256i w2 = Columns ? wB0 : wA1;
-        const __m256i w3 = Columns ? wA1 : wB0;
-        const __m256i w4 = wB1;
+        const __m256i near0 = wA0;
+        const __m256i far0 = Columns ? wB0 : wA1;
+        const __m256i near1 = Columns ? wA1 : wB0;
+        const __m256i far1 = wB1;
+        const __m256i w1 = Mirrored ? far0 : near0;
+        const __m256i w2 = Mirrored ? near0 : far0;
+        const __m256i w3 = Mirrored ? far1 : near1;
+        const __m256i w4 = Mirrored ? near1 : far1;
 
         const auto channel = [&](int c) {
             __m256i sum = _mm256_mullo_epi32(sample(selectors, a1, a2, c), w1);
@@ -144,12 +150,22 @@ void resizeAvx2(const ResizeRowJob &job)
 
 void resizeRowAvx2(const ResizeRowJob &job)
 {
-    resizeAvx2<false>(job);
+    resizeAvx2<false, false>(job);
 }
 
 void resizeColumnAvx2(const ResizeRowJob &job)
 {
-    resizeAvx2<true>(job);
+    resizeAvx2<true, false>(job);
+}
+
+void resizeMirroredRowAvx2(const ResizeRowJob &job)
+{
+    resizeAvx2<false, true>(job);
+}
+
+void resizeMirroredColumnAvx2(const ResizeRowJob &job)
+{
+    resizeAvx2<true, true>(job);
 }
 
 } // namespace tolvan
