@@ -194,17 +194,29 @@ bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInpu
     if (sizeClass == SizeClass::Tile)
         return false;
     const PlacementPlan plan = picturePlan(input, sizeClass, size);
-    if (!isSinglePlacement(plan) || (isResizable(plan) && !picture.canStream(plan.resized)))
+    const bool resizable = isResizable(plan);
+    if (resizable && !picture.canStream(plan.resized))
         return false;
 
     prepareCanvas(buffers.canvas, input);
     std::vector<StreamedTarget> targets = alongside;
-    if (isResizable(plan)) {
+    const bool single = isSinglePlacement(plan);
+    if (resizable && single) {
         const ClippedCopy copy = clipOneToOne(plan.resized, plan.source, canvas, plan.target);
         if (!copy.isEmpty())
             targets.push_back({plan.resized, copy, &buffers.canvas});
+    } else if (resizable) {
+        // Placed twice (the duplicate on the second monitor): the picture at its placed size,
+        // then copied as applyPlan() copies it.
+        buffers.resized.resizeForOverwrite(plan.resized.width, plan.resized.height);
+        targets.push_back(wholeBitmapTarget(buffers.resized));
     }
     picture.feed(targets);
+    if (resizable && !single) {
+        copyRect(buffers.resized, plan.source, buffers.canvas, plan.target);
+        if (plan.duplicate)
+            copyRect(buffers.resized, plan.source, buffers.canvas, *plan.duplicate);
+    }
     finishCanvas(buffers, input, sizeClass, loadSecond, Resizer(SmoothResize));
     return true;
 }

@@ -85,10 +85,12 @@ void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &i
                           const PictureLoader &loadSecond, const Resizer &resize = Resizer(SmoothResize));
 
 // composeWallpaperInto() for a picture read row by row, the same canvas byte for byte, made
-// while the rows are read: the whole picture never exists. `alongside` (the thumbnail, for
-// instance) is made from the same rows; each of its targets must stream. Only the usual single placement can be made so;
-// for tiles, a duplicate on the second monitor or a stretch, nothing is read or touched and
-// the result is false: the caller then composes from the whole picture.
+// while the rows are read: the whole picture never exists. A single placement is resized
+// straight onto the canvas; a picture placed twice (the duplicate on the second monitor) into
+// `buffers.resized` first. `alongside` (the thumbnail, for instance) is made from the same
+// rows; each of its targets must stream. Tiles (the picture unscaled) and a resize whose
+// position would leave 32 bits cannot be made so: then nothing is read or touched and the
+// result is false, and the caller composes from the whole picture.
 bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInput &input, PictureRows &picture,
                               const PictureLoader &loadSecond, const std::vector<StreamedTarget> &alongside = {});
 

@@ -76,7 +76,9 @@ TEST(StreamedComposition, GivesTheCanvasOfTheWholePicture)
         {"one row high", 700, 1, {{640, 480}}, Placement::Vullend, true, true},
         {"panorama over two monitors", 3000, 800, {{1280, 1024}, {1680, 1050}}, Placement::Overlappend, true, true},
         {"another picture on monitor two", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, false, true},
-        {"the same picture twice", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, true, false},
+        {"the same picture twice", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, true, true},
+        {"twice, the second stretched", 1001, 667, {{1280, 1024}, {1680, 1050}}, Placement::Vullend, true, true},
+        {"twice, cropped", 1001, 667, {{999, 777}, {640, 480}}, Placement::Overlappend, true, true},
         {"tiles", 200, 150, {{1280, 1024}}, Placement::Overlappend, true, false},
     };
     for (const StreamCase &c : cases)
