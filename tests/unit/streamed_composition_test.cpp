@@ -83,35 +83,35 @@ TEST(StreamedComposition, GivesTheCanvasOfTheWholePicture)
     };
     for (const StreamCase &c : cases)
         for (int orientation = 1; orientation <= 8; ++orientation) {
-        SCOPED_TRACE(std::string(c.what) + ", orientation " + std::to_string(orientation));
-        // Stored so that the upright picture has the case's size.
-        const bool turned = orientation >= 5;
-        const Bytes file = photoJpeg(turned ? c.height : c.width, turned ? c.width : c.height,
-                                     orientation == 1 ? Bytes{} : fixtures::orientationExif(orientation));
-        CompositionInput input;
-        input.monitors = c.monitors;
-        input.placement = c.placement;
-        input.sameOnBothScreens = c.sameOnBoth;
-        input.rotation = {"current", "second"};
-        input.currentId = "current";
+            SCOPED_TRACE(std::string(c.what) + ", orientation " + std::to_string(orientation));
+            // Stored so that the upright picture has the case's size.
+            const bool turned = orientation >= 5;
+            const Bytes file = photoJpeg(turned ? c.height : c.width, turned ? c.width : c.height,
+                                         orientation == 1 ? Bytes{} : fixtures::orientationExif(orientation));
+            CompositionInput input;
+            input.monitors = c.monitors;
+            input.placement = c.placement;
+            input.sameOnBothScreens = c.sameOnBoth;
+            input.rotation = {"current", "second"};
+            input.currentId = "current";
 
-        CompositionBuffers whole;
-        composeWallpaperInto(whole, input, wholePicture(file), kSecond);
+            CompositionBuffers whole;
+            composeWallpaperInto(whole, input, wholePicture(file), kSecond);
 
-        JpegPictureRows rows(file.data(), file.size(), "test");
-        ASSERT_EQ(rows.size(), (Size{c.width, c.height}));
-        CompositionBuffers streamed;
-        streamed.canvas = Bitmap(3, 3); // an earlier change's canvas, to be replaced
-        const bool done = composeWallpaperStreamed(streamed, input, rows, kSecond);
-        EXPECT_EQ(done, c.streams);
-        if (!done) {
-            EXPECT_EQ(streamed.canvas.width(), 3) << "a refused stream leaves the buffers alone";
-            continue;
-        }
-        ASSERT_EQ(streamed.canvas.width(), whole.canvas.width());
-        ASSERT_EQ(streamed.canvas.height(), whole.canvas.height());
-        for (int y = 0; y < whole.canvas.height(); ++y)
-            ASSERT_EQ(0, std::memcmp(streamed.canvas.row(y), whole.canvas.row(y), whole.canvas.stride())) << "row " << y;
+            JpegPictureRows rows(file.data(), file.size(), "test");
+            ASSERT_EQ(rows.size(), (Size{c.width, c.height}));
+            CompositionBuffers streamed;
+            streamed.canvas = Bitmap(3, 3); // an earlier change's canvas, to be replaced
+            const bool done = composeWallpaperStreamed(streamed, input, rows, kSecond);
+            EXPECT_EQ(done, c.streams);
+            if (!done) {
+                EXPECT_EQ(streamed.canvas.width(), 3) << "a refused stream leaves the buffers alone";
+                continue;
+            }
+            ASSERT_EQ(streamed.canvas.width(), whole.canvas.width());
+            ASSERT_EQ(streamed.canvas.height(), whole.canvas.height());
+            for (int y = 0; y < whole.canvas.height(); ++y)
+                ASSERT_EQ(0, std::memcmp(streamed.canvas.row(y), whole.canvas.row(y), whole.canvas.stride())) << "row " << y;
         }
 }
 
