@@ -10,6 +10,7 @@
 #include <string>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cstdint>
 #include <vector>
@@ -74,6 +75,31 @@ inline void writeJpeg(const Bitmap &picture, const std::string &file, int qualit
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
+    std::fclose(out);
+}
+
+// Writes `picture` as an 8-bit RGB PNG, not interlaced, at zlib's default level.
+inline void writePng(const Bitmap &picture, const std::string &file)
+{
+    FILE *out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("cannot write " + file);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        throw std::runtime_error("cannot write " + file);
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < picture.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(picture.row(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     std::fclose(out);
 }
 

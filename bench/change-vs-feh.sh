@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# One wallpaper change of the real program beside feh and the decode alone, on the same files.
+# Wallpaper changes of the real program beside feh and the decode alone, on the same files.
 #
 #   bench/change-vs-feh.sh [stage-folder]
 #
-# A private X server with one 3840 x 2160 monitor; two 6000 x 4000 camera-like JPEGs
-# (4:2:0, quality 90). Each round, interleaved:
-#   - Tolvan ("Overlappend", sequential order): the hot key Ctrl+Shift+A is pressed (xdotool)
-#     and the time runs until the root window's _XROOTPMAP_ID names another pixmap (polled
-#     with xprop, a few milliseconds a look);
-#   - feh --bg-fill on the next file, timed the same way;
-#   - djpeg of the same file to /dev/null as PPM (the decode alone, top-down, no reordering).
-# Prints the median of CHANGE_ROUNDS (8) rounds of each, the ratios, and the program's peak
-# resident memory beside its idle size. Installs what it needs (scripts/install-deps).
-# Exits 2 when the run itself fails.
+# A private X server with one 3840 x 2160 monitor and three kinds of picture, in the program's
+# sequential order so that each round changes to one of each in turn:
+#   - upright:        6000 x 4000 camera-like JPEG (4:2:0, quality 90);
+#   - quarter-turned: the same kind of rows stored with the EXIF orientation tag 6 (4000 x 6000);
+#   - PNG:            5000 x 3500 RGB, not interlaced.
+# Each round, interleaved:
+#   - Tolvan ("Overlappend"): the hot key Ctrl+Shift+A is pressed (xdotool) and the time runs
+#     until the root window's _XROOTPMAP_ID names another pixmap (polled with xprop);
+#   - feh --bg-fill on the upright file, timed the same way;
+#   - djpeg of the upright and of the turned file, and pngtopnm of the PNG, to /dev/null (the
+#     decode alone).
+# Then the program sits a minute without a change (IDLE_SECONDS, 65) and its resident size is
+# read; one more change follows, the first after the kept canvas was given back.
+# Prints the medians and ranges of CHANGE_ROUNDS (6) rounds, the ratios, the peak at start-up
+# (the current picture composed and its preview made) and during the changes beside the idle
+# size. Installs what it needs (scripts/install-deps). Exits 2 when the run itself fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 stage=${1:-${TOLVAN_STAGE:-$here/../build/stage}}
-rounds=${CHANGE_ROUNDS:-8}
+rounds=${CHANGE_ROUNDS:-6}
+idle_seconds=${IDLE_SECONDS:-65}
 
 fail() { echo "change-vs-feh: $*" >&2; exit 2; }
 
@@ -30,18 +37,45 @@ source "$here/bench-session.sh"
 
 start_xvfb 3840x2160
 
-# The pictures: smooth colour with grain, so that the entropy data is of camera size.
 app=$work/app
 mkdir -p "$app"
 cp -a "$stage"/. "$app"/
 mkdir -p "$app/images"
-ids=(2612160010010 2612160010011)
+
+# Smooth colour with grain, so that the entropy data is of camera size.
+camera_rows() { # size file
+    /usr/bin/convert -size "$1" "gradient:#4070a0-#d0a060" -attenuate 0.4 +noise Gaussian \
+        -sampling-factor 2x2 -quality 90 "$2"
+}
+# The APP1 segment of a camera that stored its rows to be turned a quarter clockwise: an Exif
+# block whose only IFD0 entry is the orientation tag 6, put right after the start marker.
+tag_quarter_turned() { # file
+    {
+        head -c 2 "$1"
+        printf '\377\341\000\042Exif\000\000II\052\000\010\000\000\000\001\000\022\001\003\000\001\000\000\000\006\000\000\000\000\000\000\000'
+        tail -c +3 "$1"
+    } >"$1.tagged"
+    mv "$1.tagged" "$1"
+}
+
+# The sequential order shows the pictures in this order; the start shows the first (upright),
+# change k shows entry (k + 1) mod 6.
+kinds=(upright turned png upright turned png)
+ids=(2612160010010 2612160010011 2612160010012 2612160010013 2612160010014 2612160010015)
 rows=""
-for i in 0 1; do
-    /usr/bin/convert -size 6000x4000 "gradient:#4070a0-#d0a060" -attenuate 0.4 +noise Gaussian \
-        -sampling-factor 2x2 -quality 90 "$app/images/${ids[i]}.jpg"
+for i in "${!ids[@]}"; do
+    case ${kinds[i]} in
+        upright) camera_rows 6000x4000 "$app/images/${ids[i]}.jpg" ;;
+        turned) camera_rows 6000x4000 "$app/images/${ids[i]}.jpg" && tag_quarter_turned "$app/images/${ids[i]}.jpg" ;;
+        png) /usr/bin/convert -size 5000x3500 "gradient:#4070a0-#d0a060" -attenuate 0.4 +noise Gaussian \
+                 -define png:color-type=2 -depth 8 "PNG24:$app/images/${ids[i]}.png" ;;
+    esac
     rows+="${ids[i]};001;Foto $i;Camera;;1;"$'\r\n'
 done
+file_of() { # index
+    local base=$app/images/${ids[$1]}
+    [[ -e $base.jpg ]] && echo "$base.jpg" || echo "$base.png"
+}
 printf '1;001;Camera;;\r\n' >"$app/collecties.ini"
 printf '%s' "$rows" >"$app/images.ini"
 printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
@@ -49,22 +83,21 @@ printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\
 
 # The root property names a new pixmap at every change.
 root_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null || true; }
-
-# Milliseconds from the command to the next change of the root property.
 pixmap_differs() { [[ $(root_pixmap) != "$1" ]]; }
-timed_change() { timed_within 30 "$@"; }
+status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$tolvan_pid/status"; }
 
 (cd "$app" && exec ./Tolvan >"$work/tolvan.log" 2>&1) &
 tolvan_pid=$!
 wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log: $(cat "$work/tolvan.log")"
 sleep 2
-idle_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$tolvan_pid/status")
-# The peak counts from here, over the changes only: start-up is not a change. Idle already
-# holds the canvas that start-up composed and the changes reuse.
+# Start-up composed the current picture and made the preview of the list's first picture (both
+# the upright 6000 x 4000 JPEG).
+startup_peak_kb=$(status_kb VmHWM)
+idle_kb=$(status_kb VmRSS)
+# The peak counts from here, over the changes only.
 echo 5 >"/proc/$tolvan_pid/clear_refs"
 
-# The load gate skips a change while the processor load reads 100 %: on a busy machine press
-# again (every 3 s, for up to CHANGE_PATIENCE s); the time counts from the press that worked.
+# Milliseconds from the command to the next change of the root property.
 timed_within() { # seconds command...
     local before start seconds=$1
     shift
@@ -74,6 +107,8 @@ timed_within() { # seconds command...
     wait_for "$seconds" pixmap_differs "$before" || return 1
     echo $((($(now_ns) - start) / 1000000))
 }
+# The load gate skips a change while the processor load reads 100 %: on a busy machine press
+# again (every 3 s, for up to CHANGE_PATIENCE s); the time counts from the press that worked.
 tolvan_change() {
     local deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
     while ((SECONDS < deadline)); do
@@ -81,31 +116,73 @@ tolvan_change() {
     done
     return 1
 }
-
-tolvan_ms=()
-feh_ms=()
-djpeg_ms=()
-for ((round = 0; round < rounds; round++)); do
-    file=$app/images/${ids[round % 2]}.jpg
-    tolvan_ms+=("$(tolvan_change)") || fail "the hot key changed nothing; log: $(tail -n 20 "$work/tolvan.log")"
-    feh_ms+=("$(timed_change feh --no-fehbg --bg-fill "$file")") || fail "feh changed nothing"
+decode_ms() { # command...
+    local start
     start=$(now_ns)
-    djpeg -outfile /dev/null "$file"
-    djpeg_ms+=($((($(now_ns) - start) / 1000000)))
+    "$@" >/dev/null
+    echo $((($(now_ns) - start) / 1000000))
+}
+
+declare -A times
+shown=0
+for ((round = 0; round < rounds; round++)); do
+    for _ in 1 2 3; do
+        shown=$(((shown + 1) % 6))
+        ms=$(tolvan_change) || fail "the hot key changed nothing; log: $(tail -n 20 "$work/tolvan.log")"
+        times[tolvan_${kinds[shown]}]+="$ms "
+    done
+    upright=$(file_of 0)
+    times[feh]+="$(timed_within 30 feh --no-fehbg --bg-fill "$upright") " || fail "feh changed nothing"
+    times[djpeg]+="$(decode_ms djpeg -outfile /dev/null "$upright") "
+    times[djpeg_turned]+="$(decode_ms djpeg -outfile /dev/null "$(file_of 1)") "
+    times[pngtopnm]+="$(decode_ms pngtopnm "$(file_of 2)") "
 done
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$tolvan_pid/status")
+peak_kb=$(status_kb VmHWM)
+
+# A minute in the tray without a change, then the first change after the canvas went back.
+# It shows entry (shown + 1): run on to the next upright picture first.
+while [[ ${kinds[(shown + 1) % 6]} != upright ]]; do
+    shown=$(((shown + 1) % 6))
+    tolvan_change >/dev/null || fail "the hot key changed nothing"
+done
+warm_ms=$(tolvan_change) || fail "the hot key changed nothing"
+shown=$(((shown + 1) % 6))
+while [[ ${kinds[(shown + 1) % 6]} != upright ]]; do
+    shown=$(((shown + 1) % 6))
+    tolvan_change >/dev/null || fail "the hot key changed nothing"
+done
+before_idle_kb=$(status_kb VmRSS)
+sleep "$idle_seconds"
+idle_after_kb=$(status_kb VmRSS)
+cold_ms=$(tolvan_change) || fail "the hot key changed nothing after the idle minute"
+after_cold_kb=$(status_kb VmRSS)
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-tolvan=$(median "${tolvan_ms[@]}")
-feh=$(median "${feh_ms[@]}")
-djpeg=$(median "${djpeg_ms[@]}")
+range() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-canvas_kb=$((3840 * 2160 * 3 / 1024))
+row() { # label key
+    # shellcheck disable=SC2086
+    printf '  %-40s %6d ms   (%s ms; all: %s)\n' "$1" "$(median ${times[$2]})" "$(range ${times[$2]})" "${times[$2]% }"
+}
+m() { median ${times[$1]}; } # shellcheck disable=SC2086
+mb() { echo $((($1 + 512) / 1024)); }
 
-echo "Medians of $rounds rounds, 6000 x 4000 JPEG onto 3840 x 2160 (stage: $stage)"
-printf '  %-32s %6d ms   (all: %s)\n' "Tolvan, one change (hot key)" "$tolvan" "${tolvan_ms[*]}"
-printf '  %-32s %6d ms   (all: %s)\n' "feh --bg-fill" "$feh" "${feh_ms[*]}"
-printf '  %-32s %6d ms   (all: %s)\n' "djpeg (the decode alone)" "$djpeg" "${djpeg_ms[*]}"
-echo "  Tolvan / djpeg: $(ratio "$tolvan" "$djpeg")x (goal <= 1.3)   Tolvan / feh: $(ratio "$tolvan" "$feh")x (goal < 0.4)"
-echo "  memory: idle $((idle_kb / 1024)) MB (with the kept $((canvas_kb / 1024)) MB canvas)," \
-     "peak during the changes $((peak_kb / 1024)) MB; peak - idle $(((peak_kb - idle_kb) / 1024)) MB (goal <= 32)"
+echo "Medians of $rounds rounds onto 3840 x 2160 (stage: $stage; load: $(cut -d' ' -f1-3 /proc/loadavg))"
+row "Tolvan, upright 6000x4000 JPEG (hot key)" tolvan_upright
+row "Tolvan, quarter-turned JPEG (tag 6)" tolvan_turned
+row "Tolvan, 5000x3500 PNG" tolvan_png
+row "feh --bg-fill (upright)" feh
+row "djpeg (upright, the decode alone)" djpeg
+row "djpeg (turned file, as stored)" djpeg_turned
+row "pngtopnm (the PNG decode alone)" pngtopnm
+echo "  upright / djpeg: $(ratio "$(m tolvan_upright)" "$(m djpeg)")x (goal <= 1.3)" \
+     "  upright / feh: $(ratio "$(m tolvan_upright)" "$(m feh)")x"
+echo "  turned / upright: $(ratio "$(m tolvan_turned)" "$(m tolvan_upright)")x (goal <= 1.15)" \
+     "  PNG / pngtopnm: $(ratio "$(m tolvan_png)" "$(m pngtopnm)")x"
+echo "  memory: start-up peak $(mb "$startup_peak_kb") MB, idle after start $(mb "$idle_kb") MB" \
+     "(start-up peak - idle $(mb $((startup_peak_kb - idle_kb))) MB, goal <= 16);" \
+     "peak during the changes $(mb "$peak_kb") MB (peak - idle $(mb $((peak_kb - idle_kb))) MB)"
+echo "  idle: $(mb "$before_idle_kb") MB right after a change, $(mb "$idle_after_kb") MB after $idle_seconds s" \
+     "without one (goal <= 40), $(mb "$after_cold_kb") MB after the next change"
+echo "  first change after the give-back: $cold_ms ms against $warm_ms ms for the last warm upright change" \
+     "($(ratio "$cold_ms" "$warm_ms")x; goal <= 1.1) and $(m tolvan_upright) ms median"

@@ -1,18 +1,29 @@
-// The whole wallpaper change in one process, stage by stage, beside the decode alone of the
-// same 6000 x 4000 JPEG (4:2:0, quality 90) onto one 3840 x 2160 monitor, "Overlappend".
-// The change is made twice: from the whole decoded picture, and streamed (the JPEG read row
-// by row straight onto the canvas and into the thumbnail), as the program makes it; then once
-// more for the same photo stored quarter-turned (orientation tag 6), which is decoded whole.
-// With $DISPLAY set the canvas also goes to that X server's root window, uploaded while
-// "Tolvan.bmp" is written.
-// Prints the change / decode ratios, the median time of every stage and the peak memory.
+// The whole wallpaper change in one process, onto one 3840 x 2160 monitor, "Overlappend",
+// for every way a picture reaches the canvas, side by side: each round makes one change of
+// every kind in turn, so that the load of a shared machine falls on all of them alike.
+//
+//   upright            6000 x 4000 JPEG (4:2:0, quality 90), streamed onto the canvas
+//   quarter-turned     the same rows stored with orientation tag 6 (shown 4000 x 6000), streamed
+//   half-turned        the same rows with orientation tag 3, streamed
+//   turned, whole      the quarter-turned photo as it was made before: decoded whole and turned,
+//                      thumbnailed, composed
+//   after give-back    the upright change with the kept canvas given back first (the first
+//                      change after a minute in the tray)
+//   PNG                5000 x 3500 RGB PNG, not interlaced, streamed
+// beside the decode alone of the JPEG and of the PNG, and the preview (Thumb) alone of the
+// upright and of the quarter-turned photo. With $DISPLAY set every change also goes to that X
+// server's root window, uploaded while "Tolvan.bmp" is written.
+// Prints the median, lowest and highest time of every kind, the ratios the goals name, and the
+// peak memory of each kind above the resident size before it.
+//
+//   CHANGE_ROUNDS (default 6): rounds of all kinds.
 
 #include "bench_pictures.h"
 #include "platform/desktop/set_wallpaper_ext.h"
 #include "platform/x11/x11_root_backend.h"
 #include "wallpaper/bmp_codec.h"
-#include "wallpaper/composition.h"
 #include "wallpaper/change_picture.h"
+#include "wallpaper/composition.h"
 #include "wallpaper/picture_decoder.h"
 
 #include <benchmark/benchmark.h>
@@ -23,10 +34,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -40,27 +53,25 @@ struct BenchFolder {
     ~BenchFolder() { std::filesystem::remove_all(kFolder); }
 } benchFolder;
 
-const std::string &cameraJpeg()
+// The camera's rows of 6000 x 4000, with the orientation tag `orientation` (none for 1).
+std::string cameraJpeg(int orientation)
 {
-    static const std::string path = [] {
-        const std::string file = kFolder + "/camera.jpg";
-        tolvan::bench::writeJpeg(tolvan::bench::gradient(6000, 4000), file, 90);
-        return file;
-    }();
-    return path;
+    const std::string file = kFolder + "/camera-" + std::to_string(orientation) + ".jpg";
+    if (!std::filesystem::exists(file)) {
+        static const tolvan::Bitmap rows = tolvan::bench::gradient(6000, 4000);
+        tolvan::bench::writeJpeg(rows, file, 90,
+                                 orientation == 1 ? std::vector<std::uint8_t>{}
+                                                  : tolvan::bench::exifOrientationSegment(std::uint16_t(orientation)));
+    }
+    return file;
 }
 
-// The same picture as a camera stores a portrait photo: the rows of 6000 x 4000 with the
-// orientation tag 6 (turned a quarter clockwise to be seen), shown as 4000 x 6000.
-const std::string &quarterTurnedJpeg()
+std::string largePng()
 {
-    static const std::string path = [] {
-        const std::string file = kFolder + "/portrait.jpg";
-        tolvan::bench::writeJpeg(tolvan::bench::gradient(6000, 4000), file, 90,
-                                 tolvan::bench::exifOrientationSegment(6));
-        return file;
-    }();
-    return path;
+    const std::string file = kFolder + "/large.png";
+    if (!std::filesystem::exists(file))
+        tolvan::bench::writePng(tolvan::bench::gradient(5000, 3500), file);
+    return file;
 }
 
 // Resident memory in kB from /proc/self/status: "VmRSS" now, "VmHWM" the peak.
@@ -81,52 +92,15 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Every run of every stage, in milliseconds.
-std::map<std::string, std::vector<double>> samples;
-// Resident memory before and at the peak of each kind of change, in kB.
-struct Memory {
-    long idleKb = 0;
-    long peakKb = 0;
+struct Figures {
+    std::vector<double> ms;
+    long beforeKb = 0;    // resident before the worst change
+    long peakAboveKb = 0; // the highest peak above the resident size before the change
 };
-std::map<std::string, Memory> memory;
+std::map<std::string, Figures> figures;
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-class StageTimer {
-public:
-    double lap(const char *stage)
-    {
-        const auto now = Clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-        samples[stage].push_back(ms);
-        last_ = now;
-        return ms;
-    }
-
-private:
-    Clock::time_point last_ = Clock::now();
-};
-
-void BM_DecodeAlone(benchmark::State &state)
-{
-    const std::string &path = cameraJpeg();
-    for (auto _ : state) {
-        StageTimer timer;
-        tolvan::Bitmap picture = tolvan::decodePictureFile(path);
-        benchmark::DoNotOptimize(picture.data());
-        timer.lap("decode alone");
-    }
-}
-
-// The stages after the composition, as the program makes them: the file written while the
-// root window's copy goes to the X server, the desktop shown once both are done, then the
-// flush. "Tolvan.bmp" times the write alone, which overlaps the upload.
+// Writes the canvas as the program does: the file while the root window's copy goes to the
+// X server, the desktop once both are done, then the flush.
 class Publisher {
 public:
     Publisher()
@@ -136,102 +110,108 @@ public:
     {
     }
 
-    void publish(benchmark::State &state, const tolvan::Bitmap &canvas, StageTimer &timer, double &total)
+    bool publish(const tolvan::Bitmap &canvas)
     {
-        setter_.SetWallpaperExt(wallpaper_, 0, 0, 0, {canvas.data(), canvas.width(), canvas.height()}, [&] {
-            const auto start = Clock::now();
-            tolvan::writeBitmapFile(canvas, wallpaper_, tolvan::BitmapFlush::Later);
-            samples["Tolvan.bmp (during the upload)"].push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        });
-        if (std::getenv("DISPLAY") && !setter_.lastApplied()->rootWindowApplied)
-            state.SkipWithError("the X server refused the wallpaper");
-        total += timer.lap("Tolvan.bmp + desktop");
+        setter_.SetWallpaperExt(wallpaper_, 0, 0, 0, {canvas.data(), canvas.width(), canvas.height()},
+                                [&] { tolvan::writeBitmapFile(canvas, wallpaper_, tolvan::BitmapFlush::Later); });
+        tolvan::flushBitmapFile(wallpaper_);
+        return !std::getenv("DISPLAY") || setter_.lastApplied()->rootWindowApplied;
     }
-    void flush() { tolvan::flushBitmapFile(wallpaper_); }
 
 private:
     tolvan::WallpaperSetter setter_;
     const std::string wallpaper_ = kFolder + "/Tolvan.bmp";
 };
 
-// Changes to the camera picture: `compose` makes the canvas (and the thumbnail), timing its
-// own stages; then the file, the desktop and the flush. `kind` names the change's figures.
-template <typename Compose>
-void runChanges(benchmark::State &state, const std::string &kind, Compose compose)
+const tolvan::PictureLoader noSecond = [](const std::string &) { return std::nullopt; };
+
+void measure(const std::string &kind, const std::function<void()> &work)
+{
+    const long before = statusKb("VmRSS");
+    resetPeak();
+    const auto start = Clock::now();
+    work();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const long above = statusKb("VmHWM") - before;
+    Figures &f = figures[kind];
+    f.ms.push_back(ms);
+    if (above >= f.peakAboveKb) {
+        f.peakAboveKb = above;
+        f.beforeKb = before;
+    }
+}
+
+void BM_EveryKindOfChangeInTurn(benchmark::State &state)
 {
     Publisher publisher;
     tolvan::CompositionInput input;
     input.monitors = {{3840, 2160}};
     input.placement = tolvan::Placement::Overlappend;
     tolvan::CompositionBuffers buffers;
+    const std::string upright = cameraJpeg(1);
+    const std::string quarter = cameraJpeg(6);
+    const std::string half = cameraJpeg(3);
+    const std::string png = largePng();
 
-    Memory &used = memory[kind];
-    used.idleKb = statusKb("VmRSS");
-    resetPeak();
-    for (auto _ : state) {
-        StageTimer timer;
-        double total = 0;
-        compose(input, buffers, timer, total);
-        publisher.publish(state, buffers.canvas, timer, total);
-        samples["change, " + kind].push_back(total);
-        publisher.flush();
-        timer.lap("flush (after the change)");
-    }
-    used.peakKb = statusKb("VmHWM");
-}
-
-const tolvan::PictureLoader noSecond = [](const std::string &) { return std::nullopt; };
-
-// The change as it was: the whole picture decoded, then the thumbnail and the composition.
-void BM_WholePictureChange(benchmark::State &state)
-{
-    runChanges(state, "whole picture", [](const tolvan::CompositionInput &input, tolvan::CompositionBuffers &buffers,
-                                          StageTimer &timer, double &total) {
-        const tolvan::Bitmap picture = tolvan::decodePictureFile(cameraJpeg());
-        total += timer.lap("decode");
-        const tolvan::Bitmap thumbnail = tolvan::makeThumbnail(picture);
-        benchmark::DoNotOptimize(thumbnail.data());
-        total += timer.lap("thumbnail");
-        tolvan::composeWallpaperInto(buffers, input, picture, noSecond);
-        total += timer.lap("composition");
-    });
-}
-
-// The change as the program makes it: the JPEG read row by row straight onto the canvas and
-// into the thumbnail.
-void BM_StreamedChange(benchmark::State &state)
-{
-    runChanges(state, "streamed", [&](const tolvan::CompositionInput &input, tolvan::CompositionBuffers &buffers,
-                                      StageTimer &timer, double &total) {
-        const tolvan::ChangePicture picture = tolvan::readChangePicture(cameraJpeg(), buffers, input, noSecond);
+    const auto streamedChange = [&](const std::string &path) {
+        const tolvan::ChangePicture picture = tolvan::readChangePicture(path, buffers, input, noSecond);
         if (!picture.composed)
-            state.SkipWithError("the picture did not stream");
-        total += timer.lap("streamed decode + thumbnail + composition");
-    });
-}
+            state.SkipWithError(("did not stream: " + path).c_str());
+        benchmark::DoNotOptimize(picture.thumbnail.data());
+        if (!publisher.publish(buffers.canvas))
+            state.SkipWithError("the X server refused the wallpaper");
+    };
+    // The canvas once, so that every change but the one after the give-back finds it kept.
+    streamedChange(upright);
 
-// A quarter-turned photo, as the program changes to it: it cannot stream, so it is decoded
-// whole and turned upright, then thumbnailed and composed.
-void BM_QuarterTurnedChange(benchmark::State &state)
-{
-    runChanges(state, "quarter-turned", [&](const tolvan::CompositionInput &input, tolvan::CompositionBuffers &buffers,
-                                            StageTimer &timer, double &total) {
-        tolvan::ChangePicture picture = tolvan::readChangePicture(quarterTurnedJpeg(), buffers, input, noSecond);
-        if (picture.composed || !picture.picture || picture.picture->width() != 4000)
-            state.SkipWithError("the quarter-turned picture was not decoded whole and upright");
-        total += timer.lap("decode + turn + thumbnail (quarter-turned)");
-        tolvan::composeWallpaperInto(buffers, input, *picture.picture, noSecond);
-        total += timer.lap("composition (quarter-turned)");
-    });
+    for (auto _ : state) {
+        measure("decode alone (JPEG)", [&] { benchmark::DoNotOptimize(tolvan::decodePictureFile(upright).data()); });
+        measure("upright", [&] { streamedChange(upright); });
+        measure("quarter-turned (tag 6)", [&] { streamedChange(quarter); });
+        measure("half-turned (tag 3)", [&] { streamedChange(half); });
+        measure("quarter-turned, whole (as before)", [&] {
+            const tolvan::Bitmap picture = tolvan::decodePictureFile(quarter);
+            benchmark::DoNotOptimize(tolvan::makeThumbnail(picture).data());
+            tolvan::composeWallpaperInto(buffers, input, picture, noSecond);
+            publisher.publish(buffers.canvas);
+        });
+        measure("preview alone (upright)", [&] { benchmark::DoNotOptimize(tolvan::readThumbnail(upright).data()); });
+        measure("preview alone (quarter-turned)",
+                [&] { benchmark::DoNotOptimize(tolvan::readThumbnail(quarter).data()); });
+        measure("decode alone (PNG)", [&] { benchmark::DoNotOptimize(tolvan::decodePictureFile(png).data()); });
+        measure("PNG", [&] { streamedChange(png); });
+        measure("upright, warm", [&] { streamedChange(upright); });
+        // As after a minute in the tray: the canvas given back, the next change takes it anew.
+        buffers = tolvan::CompositionBuffers{};
+        malloc_trim(0);
+        measure("upright, after give-back", [&] { streamedChange(upright); });
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_WholePictureChange)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_StreamedChange)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_QuarterTurnedChange)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_EveryKindOfChangeInTurn)->Unit(benchmark::kMillisecond)->Iterations([] {
+    const char *rounds = std::getenv("CHANGE_ROUNDS");
+    return rounds ? std::max(1, std::atoi(rounds)) : 6;
+}());
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double ratio(const char *a, const char *b)
+{
+    const double below = median(figures[b].ms);
+    return below > 0 ? median(figures[a].ms) / below : 0.0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -239,22 +219,21 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double decode = median(samples["decode alone"]);
-    std::printf("\nMedians (ms):\n");
-    for (const char *stage : {"decode alone", "decode", "thumbnail", "composition",
-                              "streamed decode + thumbnail + composition", "decode + turn + thumbnail (quarter-turned)",
-                              "composition (quarter-turned)", "Tolvan.bmp (during the upload)", "Tolvan.bmp + desktop", "change, whole picture",
-                              "change, streamed", "change, quarter-turned", "flush (after the change)"})
-        std::printf("  %-42s %8.1f\n", stage, median(samples[stage]));
-    const double canvasMb = 3840.0 * 2160 * 3 / 1048576;
-    for (const char *kind : {"whole picture", "streamed", "quarter-turned"}) {
-        const double change = median(samples[std::string("change, ") + kind]);
-        const Memory &used = memory[kind];
-        std::printf("%s: change / decode alone %.2fx (goal: at most 1.3x); memory: idle %.1f MB, peak %.1f MB,"
-                    " canvas %.1f MB, peak - idle - canvas %.1f MB (goal: at most 32 MB)\n",
-                    kind, decode > 0 ? change / decode : 0.0, used.idleKb / 1024.0, used.peakKb / 1024.0, canvasMb,
-                    (used.peakKb - used.idleKb) / 1024.0 - canvasMb);
+    std::printf("\nPer kind: median, lowest - highest (ms); peak above the resident size before it (MB)\n");
+    for (const auto &[kind, f] : figures) {
+        const auto [low, high] = std::minmax_element(f.ms.begin(), f.ms.end());
+        std::printf("  %-36s %7.1f  %7.1f - %7.1f   peak +%6.1f MB (from %.1f MB)\n", kind.c_str(), median(f.ms), *low,
+                    *high, f.peakAboveKb / 1024.0, f.beforeKb / 1024.0);
     }
+    std::printf("\nRatios of the medians:\n");
+    std::printf("  upright / decode alone (JPEG):          %.2fx (goal <= 1.3)\n", ratio("upright", "decode alone (JPEG)"));
+    std::printf("  quarter-turned / upright:               %.2fx (goal <= 1.15)\n", ratio("quarter-turned (tag 6)", "upright"));
+    std::printf("  half-turned / upright:                  %.2fx (goal <= 1.15)\n", ratio("half-turned (tag 3)", "upright"));
+    std::printf("  quarter-turned whole (before) / upright: %.2fx\n", ratio("quarter-turned, whole (as before)", "upright"));
+    std::printf("  PNG / its decode alone:                 %.2fx\n", ratio("PNG", "decode alone (PNG)"));
+    std::printf("  preview alone / decode alone (JPEG):    %.2fx (goal <= 1)\n", ratio("preview alone (upright)", "decode alone (JPEG)"));
+    std::printf("  after give-back / warm:                 %.2fx (goal <= 1.1)\n", ratio("upright, after give-back", "upright, warm"));
+    std::printf("  canvas: %.1f MB\n", 3840.0 * 2160 * 3 / 1048576);
     if (!std::getenv("DISPLAY"))
         std::printf("(no $DISPLAY: the desktop stage was skipped)\n");
     return 0;

@@ -1,5 +1,6 @@
 #include "change/wallpaper_change.h"
 
+#include "change/canvas_give_back.h"
 #include "change/change_report.h"
 #include "change/off_thread_runner.h"
 #include "core/settings_file.h"
@@ -61,6 +62,8 @@ WallpaperChange::WallpaperChange(ChangeData data, std::unique_ptr<WallpaperSette
     , worker_(new OffThreadRunner(this))
     , buffers_(std::make_unique<CompositionBuffers>())
 {
+    // Between changes the canvas goes back to the system; the next change takes it again.
+    new CanvasGiveBack(*buffers_, worker_, this);
 }
 
 WallpaperChange::~WallpaperChange() = default;

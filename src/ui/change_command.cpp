@@ -24,20 +24,15 @@ void TForm1::Button1Click()
 
 bool TForm1::Thumb(const std::string &imageId)
 {
-    std::optional<Bitmap> picture;
+    // Read as the change reads it: the picture is resized while it is decoded, never held whole.
+    std::optional<Bitmap> thumbnail;
     try {
-        picture = loadPicture(imageId);
+        thumbnail = loadThumbnail(imageId);
     } catch (const std::exception &error) {
         showMessage(this, displayText(error.what()));
         return false;
     }
-    return showThumb(imageId, picture);
-}
-
-bool TForm1::showThumb(const std::string &imageId, const std::optional<Bitmap> &picture)
-{
-    const Bitmap thumbnail = picture ? makeThumbnail(*picture) : Bitmap();
-    return showPreview(imageId, picture ? &thumbnail : nullptr);
+    return showPreview(imageId, thumbnail ? &*thumbnail : nullptr);
 }
 
 bool TForm1::showPreview(const std::string &imageId, const Bitmap *thumbnail)

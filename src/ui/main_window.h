@@ -176,10 +176,10 @@ private:
     static constexpr int NotificationTimeoutMs = 10000; // as long as the pop-up stays up
     // End of start-up: the online check 20 seconds from now when it is due.
     void armOnlineCheck();
-    std::optional<Bitmap> loadPicture(const std::string &imageId);
+    // The preview thumbnail of the picture of an image id; empty when its file is missing.
+    std::optional<Bitmap> loadThumbnail(const std::string &imageId);
     // The picture just made the wallpaper becomes the current one (its rotation index and id).
     void rememberShownPicture(const std::string &imageId);
-    bool showThumb(const std::string &imageId, const std::optional<Bitmap> &picture);
     // Shows the preview, or marks the missing pictures when `thumbnail` is null or the picture
     // is marked missing; false then.
     bool showPreview(const std::string &imageId, const Bitmap *thumbnail);

@@ -8,19 +8,20 @@
 #include "ui/bitmap_pixmap.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "wallpaper/change_picture.h"
 #include "wallpaper/picture_decoder.h"
 #include "wallpaper/picture_file.h"
 
 namespace tolvan {
 
-std::optional<Bitmap> TForm1::loadPicture(const std::string &imageId)
+std::optional<Bitmap> TForm1::loadThumbnail(const std::string &imageId)
 {
     const auto file = findPictureFile(pictureBasePath(imageId, ctx_.collections, ctx_.images, ctx_.folder.root()));
     if (!file)
         return std::nullopt;
-    std::optional<Bitmap> picture;
-    change_->worker().run([&] { picture = decodePictureFile(*file); });
-    return picture;
+    std::optional<Bitmap> thumbnail;
+    change_->worker().run([&] { thumbnail = readThumbnail(*file); });
+    return thumbnail;
 }
 
 bool TForm1::WisselWall(const std::string &imageId, const std::string &title)

@@ -1,12 +1,9 @@
 #include "wallpaper/change_picture.h"
 
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/jpeg_picture_rows.h"
+#include "wallpaper/picture_rows_reader.h"
 #include "wallpaper/picture_decoder.h"
 #include "wallpaper/smooth_resize.h"
-#include "wallpaper/streamed_resize.h"
 
-#include <cstring>
 
 namespace tolvan {
 
@@ -27,21 +24,31 @@ Bitmap makeThumbnail(const Bitmap &picture)
     return thumbnail;
 }
 
+Bitmap readThumbnail(const std::string &path)
+{
+    const PictureFileBytes file = readPictureFile(path);
+    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data.get(), file.size, path)) {
+        const Size size = thumbnailSize(rows->size());
+        if (rows->canStream(size)) {
+            Bitmap thumbnail = Bitmap::forOverwrite(size.width, size.height);
+            rows->feed({wholeBitmapTarget(thumbnail)});
+            return thumbnail;
+        }
+    }
+    return makeThumbnail(decodePictureBytes(file.data.get(), file.size, kWallpaperBackground, path));
+}
+
 ChangePicture readChangePicture(const std::string &path, CompositionBuffers &buffers, const CompositionInput &input,
                                 const PictureLoader &loadSecond)
 {
     const PictureFileBytes file = readPictureFile(path);
     ChangePicture result;
-    if (looksLikeJpeg(file.data.get(), file.size)) {
-        JpegPictureRows rows(file.data.get(), file.size, path);
-        if (rows.streams()) {
-            const Size size = thumbnailSize(rows.size());
+    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data.get(), file.size, path)) {
+        const Size size = thumbnailSize(rows->size());
+        if (rows->canStream(size)) {
             result.thumbnail = Bitmap::forOverwrite(size.width, size.height);
-            Bitmap &thumbnail = result.thumbnail;
-            StreamedResize toThumbnail(rows.size(), size, 0, size.height, [&](int y, const std::uint8_t *row) {
-                std::memcpy(thumbnail.row(y), row, thumbnail.stride());
-            });
-            result.composed = composeWallpaperStreamed(buffers, input, rows, loadSecond, {&toThumbnail});
+            result.composed =
+                composeWallpaperStreamed(buffers, input, *rows, loadSecond, {wholeBitmapTarget(result.thumbnail)});
             if (result.composed)
                 return result;
         }

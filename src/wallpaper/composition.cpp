@@ -262,7 +262,7 @@ void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &i
 }
 
 bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInput &input, PictureRows &picture,
-                              const PictureLoader &loadSecond, const std::vector<StreamedResize *> &alongside)
+                              const PictureLoader &loadSecond, const std::vector<StreamedTarget> &alongside)
 {
     const Size size = picture.size();
     const Size canvas = canvasSize(input.monitors);
@@ -272,20 +272,29 @@ bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInpu
     if (sizeClass == SizeClass::Tile || needsWholePicture(input, sizeClass))
         return false;
     const PlacementPlan plan = picturePlan(input, sizeClass, size);
-    if (!isSinglePlacement(plan) || (isResizable(plan) && !StreamedResize::canStream(size, plan.resized)))
+    const bool resizable = isResizable(plan);
+    if (resizable && !picture.canStream(plan.resized))
         return false;
 
     prepareCanvas(buffers.canvas, input);
-    std::vector<StreamedResize *> resizes = alongside;
-    std::optional<StreamedResize> onCanvas;
-    if (isResizable(plan)) {
-        CanvasRows rows = canvasRows(plan, buffers.canvas);
-        if (!rows.copy.isEmpty()) {
-            onCanvas.emplace(size, plan.resized, rows.copy.top, rows.copy.bottom, std::move(rows.sink));
-            resizes.push_back(&*onCanvas);
-        }
+    std::vector<StreamedTarget> targets = alongside;
+    const bool single = isSinglePlacement(plan);
+    if (resizable && single) {
+        const ClippedCopy copy = clipOneToOne(plan.resized, plan.source, canvas, plan.target);
+        if (!copy.isEmpty())
+            targets.push_back({plan.resized, copy, &buffers.canvas});
+    } else if (resizable) {
+        // Placed twice (the duplicate on the second monitor): the picture at its placed size,
+        // then copied as applyPlan() copies it.
+        buffers.resized.resizeForOverwrite(plan.resized.width, plan.resized.height);
+        targets.push_back(wholeBitmapTarget(buffers.resized));
     }
-    picture.feed(resizes);
+    picture.feed(targets);
+    if (resizable && !single) {
+        copyRect(buffers.resized, plan.source, buffers.canvas, plan.target);
+        if (plan.duplicate)
+            copyRect(buffers.resized, plan.source, buffers.canvas, *plan.duplicate);
+    }
     finishCanvas(buffers, input, sizeClass, nullptr, loadSecond, Resizer(SmoothResize));
     return true;
 }

@@ -4,7 +4,7 @@
 #include "core/settings_model.h"
 #include "wallpaper/placement.h"
 #include "wallpaper/smooth_resize.h"
-#include "wallpaper/streamed_resize.h"
+#include "wallpaper/picture_rows.h"
 
 #include <QDate>
 
@@ -91,25 +91,16 @@ struct CompositionBuffers {
 void composeWallpaperInto(CompositionBuffers &buffers, const CompositionInput &input, const Bitmap &picture,
                           const PictureLoader &loadSecond, const Resizer &resize = Resizer(SmoothResize));
 
-// A picture whose rows can be read once, top to bottom, without holding it whole.
-class PictureRows {
-public:
-    virtual ~PictureRows() = default;
-    // The upright size.
-    virtual Size size() const = 0;
-    // Reads every row in order and hands each to every one of `resizes`.
-    // Throws PictureError for a picture that cannot be read whole.
-    virtual void feed(const std::vector<StreamedResize *> &resizes) = 0;
-};
-
 // composeWallpaperInto() for a picture read row by row, the same canvas byte for byte, made
-// while the rows are read: the whole picture never exists. `alongside` (the thumbnail, for
-// instance) is fed from the same rows. Only the usual single placement can be made so;
-// for tiles, a duplicate on the second monitor, a further monitor of another size that repeats
-// the picture, or a stretch, nothing is read or touched and the result is false: the caller
-// then composes from the whole picture.
+// while the rows are read: the whole picture never exists. A single placement is resized
+// straight onto the canvas; a picture placed twice (the duplicate on the second monitor) into
+// `buffers.resized` first. `alongside` (the thumbnail, for instance) is made from the same
+// rows; each of its targets must stream. Tiles (the picture unscaled), a further monitor of
+// another size that repeats the picture, and a resize whose position would leave 32 bits cannot
+// be made so: then nothing is read or touched and the result is false, and the caller composes
+// from the whole picture.
 bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInput &input, PictureRows &picture,
-                              const PictureLoader &loadSecond, const std::vector<StreamedResize *> &alongside = {});
+                              const PictureLoader &loadSecond, const std::vector<StreamedTarget> &alongside = {});
 
 // The largest resized picture, in pixels, a composition makes (about 200 MB). Only
 // pictures of absurd side ratios reach it, e.g. 300 x 1 filling a monitor.

@@ -1,7 +1,5 @@
 #include "wallpaper/jpeg_picture_rows.h"
 
-#include "wallpaper/upright_rows.h"
-
 namespace tolvan {
 
 JpegPictureRows::JpegPictureRows(const std::uint8_t *data, std::size_t size, const std::string &name)
@@ -9,29 +7,23 @@ JpegPictureRows::JpegPictureRows(const std::uint8_t *data, std::size_t size, con
 {
 }
 
-bool JpegPictureRows::streams() const
-{
-    return stream_.orientation() == 1 || stream_.orientation() == 2;
-}
-
 Size JpegPictureRows::size() const
 {
-    return {stream_.width(), stream_.height()};
+    return uprightSize({stream_.width(), stream_.height()}, storedOrder(stream_.orientation()));
 }
 
-void JpegPictureRows::feed(const std::vector<StreamedResize *> &resizes)
+bool JpegPictureRows::canStream(Size resized) const
 {
-    const std::size_t stride = static_cast<std::size_t>(stream_.width()) * 3;
-    rows_.resize(stride * 2);
-    const bool mirrored = stream_.orientation() == 2;
+    return OrientedResize::canStream(size(), storedOrder(stream_.orientation()), resized);
+}
+
+void JpegPictureRows::feed(const std::vector<StreamedTarget> &targets)
+{
+    StoredRowFeed rows(stream_.orientation(), {stream_.width(), stream_.height()}, targets);
     for (int y = 0; y < stream_.height(); ++y) {
-        std::uint8_t *current = rows_.data() + static_cast<std::size_t>(y % 2) * stride;
-        const std::uint8_t *previous = rows_.data() + static_cast<std::size_t>((y + 1) % 2) * stride;
-        stream_.readRows(&current, 1);
-        if (mirrored)
-            mirrorPixelRow(current, stream_.width());
-        for (StreamedResize *resize : resizes)
-            resize->addRow(y, previous, current);
+        std::uint8_t *row = rows.nextRow();
+        stream_.readRows(&row, 1);
+        rows.rowDone();
     }
 }
 

@@ -21,6 +21,11 @@ void portableRow(const ResizeRowJob &job)
     resizeRowPortable(job, 0);
 }
 
+void portableColumn(const ResizeRowJob &job)
+{
+    resizeColumnPortable(job, 0);
+}
+
 int chooseThreads(int requested, int width, int rows)
 {
     if (requested > 0)
@@ -104,6 +109,15 @@ RowKernel chooseRowKernel(ResizeKernel kernel)
         break;
     }
     return avx2Supported() ? resizeRowAvx2 : portableRow;
+}
+
+RowKernel chooseLineKernel(bool columns, bool mirrored)
+{
+    if (!avx2Supported())
+        return columns ? portableColumn : portableRow;
+    if (columns)
+        return mirrored ? resizeMirroredColumnAvx2 : resizeColumnAvx2;
+    return mirrored ? resizeMirroredRowAvx2 : resizeRowAvx2;
 }
 
 std::uint32_t rowStep(int sourceHeight, int targetHeight)

@@ -56,12 +56,19 @@ inline __m256i loadQuad(const std::uint8_t *row, const std::uint32_t *offsets, i
                             loadPair(row, offsets[first], offsets[first + 1]));
 }
 
-} // namespace
-
-void resizeRowAvx2(const ResizeRowJob &job)
+// Along a row (Columns false): the row's fy is fixed and each target pixel has its own fx.
+// Down a column (Columns true): rowA and rowB are the source columns p0 and p1, the column's
+// fx is fixed and each target pixel has its own fy; the loads are the same, the weights move.
+// Mirrored: the source line runs backwards (offsets counted from its far end), so the eight bytes
+// are read at p1, which lies just before p0, and the two pixels they hold change places.
+template <bool Columns, bool Mirrored>
+void resizeAvx2(const ResizeRowJob &job)
 {
-    const __m256i wA = _mm256_set1_epi32(static_cast<int>(65536 - job.fy));
-    const __m256i wB = _mm256_set1_epi32(static_cast<int>(job.fy + 1));
+    const __m256i fixedWA = _mm256_set1_epi32(static_cast<int>(65536 - job.fy));
+    const __m256i fixedWB = _mm256_set1_epi32(static_cast<int>(job.fy + 1));
+    const __m256i fixedFraction = _mm256_set1_epi32(static_cast<int>(job.fy));
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i full = _mm256_set1_epi32(65536);
     const __m256i half = _mm256_set1_epi32(32768);
     const __m256i greenMask = _mm256_set1_epi32(0xFF00);
     const __m256i redMask = _mm256_set1_epi32(0xFF0000);
@@ -84,7 +91,7 @@ void resizeRowAvx2(const ResizeRowJob &job)
 
     int x = 0;
     for (; x + 8 <= job.wideReadEnd; x += 8) {
-        const std::uint32_t *offsets = job.offset0 + x;
+        const std::uint32_t *offsets = (Mirrored ? job.offset1 : job.offset0) + x;
         const __m256i a1 = loadQuad(a, offsets, 0);
         const __m256i a2 = loadQuad(a, offsets, 2);
         const __m256i b1 = loadQuad(b, offsets, 0);
@@ -95,18 +102,32 @@ void resizeRowAvx2(const ResizeRowJob &job)
         _mm_prefetch(reinterpret_cast<const char *>(job.rowA) + ahead, _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char *>(job.rowB) + ahead, _MM_HINT_T0);
 
-        const __m256i fx = load8(job.fraction + x);
+        const __m256i fraction = load8(job.fraction + x);
+        const __m256i fx = Columns ? fixedFraction : fraction;
+        const __m256i wA = Columns ? _mm256_sub_epi32(full, fraction) : fixedWA;
+        const __m256i wB = Columns ? _mm256_add_epi32(fraction, one) : fixedWB;
         // MulDiv(fx, w, 65536): exact in 32 bits for these operands.
         const __m256i wA1 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(fx, wA), half), 16);
         const __m256i wB1 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(fx, wB), half), 16);
         const __m256i wA0 = _mm256_sub_epi32(wA, wA1);
         const __m256i wB0 = _mm256_sub_epi32(wB, wB1);
+        // The four loads: a at o0 and o0 + 3, b at o0 and o0 + 3. Along a row they are
+        // (iy, p0), (iy, p1), (iy + 1, p0), (iy + 1, p1); down a column (iy, p0), (iy + 1, p0),
+        // (iy, p1), (iy + 1, p1).
+        const __m256i near0 = wA0;
+        const __m256i far0 = Columns ? wB0 : wA1;
+        const __m256i near1 = Columns ? wA1 : wB0;
+        const __m256i far1 = wB1;
+        const __m256i w1 = Mirrored ? far0 : near0;
+        const __m256i w2 = Mirrored ? near0 : far0;
+        const __m256i w3 = Mirrored ? far1 : near1;
+        const __m256i w4 = Mirrored ? near1 : far1;
 
         const auto channel = [&](int c) {
-            __m256i sum = _mm256_mullo_epi32(sample(selectors, a1, a2, c), wA0);
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(sample(selectors, a1, a2, c + 3), wA1));
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(sample(selectors, b1, b2, c), wB0));
-            return _mm256_add_epi32(sum, _mm256_mullo_epi32(sample(selectors, b1, b2, c + 3), wB1));
+            __m256i sum = _mm256_mullo_epi32(sample(selectors, a1, a2, c), w1);
+            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(sample(selectors, a1, a2, c + 3), w2));
+            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(sample(selectors, b1, b2, c), w3));
+            return _mm256_add_epi32(sum, _mm256_mullo_epi32(sample(selectors, b1, b2, c + 3), w4));
         };
         // Every sum is below 2^24; its byte (bits 16..23) goes to the channel's place.
         const __m256i blue = _mm256_srli_epi32(channel(0), 16);
@@ -119,7 +140,32 @@ void resizeRowAvx2(const ResizeRowJob &job)
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(bytes));
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 16), _mm256_extracti128_si256(bytes, 1));
     }
-    resizeRowPortable(job, x);
+    if (Columns)
+        resizeColumnPortable(job, x);
+    else
+        resizeRowPortable(job, x);
+}
+
+} // namespace
+
+void resizeRowAvx2(const ResizeRowJob &job)
+{
+    resizeAvx2<false, false>(job);
+}
+
+void resizeColumnAvx2(const ResizeRowJob &job)
+{
+    resizeAvx2<true, false>(job);
+}
+
+void resizeMirroredRowAvx2(const ResizeRowJob &job)
+{
+    resizeAvx2<false, true>(job);
+}
+
+void resizeMirroredColumnAvx2(const ResizeRowJob &job)
+{
+    resizeAvx2<true, true>(job);
 }
 
 } // namespace tolvan

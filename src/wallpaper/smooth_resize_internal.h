@@ -43,6 +43,21 @@ void resizeRowPortable(const ResizeRowJob &job, int firstColumn);
 // Fills the whole row with AVX2; only call when avx2Supported().
 void resizeRowAvx2(const ResizeRowJob &job);
 
+// The same resize made a target column at a time, for a picture whose columns arrive whole
+// (a quarter-turned photo, whose stored rows are its columns). The job then reads:
+// rowA and rowB the source columns p0 and p1 (indexed by source row), the table the target
+// rows (offsets of iy and iy + 1, fractions fy), `fy` the column's own fraction fx, and `out`
+// receives the target column top to bottom, `width` pixels. The bytes are SmoothResize's.
+void resizeColumnPortable(const ResizeRowJob &job, int firstRow);
+void resizeColumnAvx2(const ResizeRowJob &job);
+
+// The AVX2 kernels for a source line that runs backwards: the table's offsets count from the
+// line's far end (3 * (length - 1) - offset), so p1 lies just before p0. The portable kernels
+// need no other form: they read both offsets as they are. In [0, wideReadEnd) the eight bytes
+// are read at offset1; for p0 = 0 they reach two bytes past the line's end.
+void resizeMirroredRowAvx2(const ResizeRowJob &job);
+void resizeMirroredColumnAvx2(const ResizeRowJob &job);
+
 bool avx2Supported();
 
 // Avx2 falls back to the portable kernel on a processor without it.
@@ -57,6 +72,9 @@ using RowKernel = void (*)(const ResizeRowJob &);
 
 // The row kernel for `kernel` on this processor.
 RowKernel chooseRowKernel(ResizeKernel kernel);
+// The kernel for this processor along rows or down columns (see resizeColumnPortable), of a
+// source line running forwards or backwards (see resizeMirroredRowAvx2).
+RowKernel chooseLineKernel(bool columns, bool mirrored);
 
 // The 16.16 step between the source rows of two target rows.
 std::uint32_t rowStep(int sourceHeight, int targetHeight);

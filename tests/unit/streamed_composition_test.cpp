@@ -1,5 +1,6 @@
-// The streamed composition (the JPEG read row by row straight onto the canvas) against the
-// composition of the whole decoded picture: the same canvas, byte for byte.
+// The streamed composition (the picture read row by row as stored, turned upright on the way,
+// straight onto the canvas) against the composition of the whole decoded picture: the same
+// canvas, byte for byte, for every EXIF orientation.
 #include "codec_fixtures.h"
 
 #include "wallpaper/change_picture.h"
@@ -7,7 +8,8 @@
 #include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/jpeg_picture_rows.h"
 #include "wallpaper/picture_decoder.h"
-#include "wallpaper/streamed_resize.h"
+#include "wallpaper/oriented_resize.h"
+#include "wallpaper/upright_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,9 @@ TEST(StreamedComposition, GivesTheCanvasOfTheWholePicture)
         {"one row high", 700, 1, {{640, 480}}, Placement::Vullend, true, true},
         {"panorama over two monitors", 3000, 800, {{1280, 1024}, {1680, 1050}}, Placement::Overlappend, true, true},
         {"another picture on monitor two", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, false, true},
-        {"the same picture twice", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, true, false},
+        {"the same picture twice", 1600, 1000, {{1280, 1024}, {1680, 1050}}, Placement::Centreren, true, true},
+        {"twice, the second stretched", 1001, 667, {{1280, 1024}, {1680, 1050}}, Placement::Vullend, true, true},
+        {"twice, cropped", 1001, 667, {{999, 777}, {640, 480}}, Placement::Overlappend, true, true},
         {"tiles", 200, 150, {{1280, 1024}}, Placement::Overlappend, true, false},
         {"panorama over three monitors", 3000, 800, {{1280, 1024}, {1680, 1050}, {800, 600}}, Placement::Overlappend,
          true, true},
@@ -85,132 +89,167 @@ TEST(StreamedComposition, GivesTheCanvasOfTheWholePicture)
         {"three monitors, other pictures", 1600, 1000, {{1280, 1024}, {1680, 1050}, {800, 600}}, Placement::Centreren,
          false, true},
     };
-    for (const StreamCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        const Bytes file = photoJpeg(c.width, c.height);
-        CompositionInput input;
-        input.monitors = c.monitors;
-        input.placement = c.placement;
-        input.sameOnBothScreens = c.sameOnBoth;
-        input.rotation = {"current", "second"};
-        input.currentId = "current";
+    for (const StreamCase &c : cases)
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(std::string(c.what) + ", orientation " + std::to_string(orientation));
+            // Stored so that the upright picture has the case's size.
+            const bool turned = orientation >= 5;
+            const Bytes file = photoJpeg(turned ? c.height : c.width, turned ? c.width : c.height,
+                                         orientation == 1 ? Bytes{} : fixtures::orientationExif(orientation));
+            CompositionInput input;
+            input.monitors = c.monitors;
+            input.placement = c.placement;
+            input.sameOnBothScreens = c.sameOnBoth;
+            input.rotation = {"current", "second"};
+            input.currentId = "current";
 
-        CompositionBuffers whole;
-        composeWallpaperInto(whole, input, wholePicture(file), kSecond);
+            CompositionBuffers whole;
+            composeWallpaperInto(whole, input, wholePicture(file), kSecond);
 
-        JpegPictureRows rows(file.data(), file.size(), "test");
-        ASSERT_TRUE(rows.streams());
-        CompositionBuffers streamed;
-        streamed.canvas = Bitmap(3, 3); // an earlier change's canvas, to be replaced
-        const bool done = composeWallpaperStreamed(streamed, input, rows, kSecond);
-        EXPECT_EQ(done, c.streams);
-        if (!done) {
-            EXPECT_EQ(streamed.canvas.width(), 3) << "a refused stream leaves the buffers alone";
-            continue;
+            JpegPictureRows rows(file.data(), file.size(), "test");
+            ASSERT_EQ(rows.size(), (Size{c.width, c.height}));
+            CompositionBuffers streamed;
+            streamed.canvas = Bitmap(3, 3); // an earlier change's canvas, to be replaced
+            const bool done = composeWallpaperStreamed(streamed, input, rows, kSecond);
+            EXPECT_EQ(done, c.streams);
+            if (!done) {
+                EXPECT_EQ(streamed.canvas.width(), 3) << "a refused stream leaves the buffers alone";
+                continue;
+            }
+            ASSERT_EQ(streamed.canvas.width(), whole.canvas.width());
+            ASSERT_EQ(streamed.canvas.height(), whole.canvas.height());
+            for (int y = 0; y < whole.canvas.height(); ++y)
+                ASSERT_EQ(0, std::memcmp(streamed.canvas.row(y), whole.canvas.row(y), whole.canvas.stride())) << "row " << y;
         }
-        ASSERT_EQ(streamed.canvas.width(), whole.canvas.width());
-        ASSERT_EQ(streamed.canvas.height(), whole.canvas.height());
-        for (int y = 0; y < whole.canvas.height(); ++y)
-            ASSERT_EQ(0, std::memcmp(streamed.canvas.row(y), whole.canvas.row(y), whole.canvas.stride())) << "row " << y;
-    }
 }
 
-// Feeds `picture` row by row, as the JPEG stream does, to one resize of rows [first, end).
-Bitmap streamedRows(const Bitmap &picture, Size size, int first, int end)
+// A picture of noise as a camera stores it, and the upright picture the whole decode makes of it.
+struct StoredPicture {
+    Bitmap stored;
+    Bitmap upright;
+};
+
+StoredPicture storedPicture(Size stored, int orientation)
 {
-    Bitmap out(size.width, size.height);
-    StreamedResize resize({picture.width(), picture.height()}, size, first, end,
-                          [&](int y, const std::uint8_t *row) { std::memcpy(out.row(y), row, out.stride()); });
-    for (int y = 0; y < picture.height(); ++y)
-        resize.addRow(y, y > 0 ? picture.row(y - 1) : nullptr, picture.row(y));
-    return out;
+    StoredPicture picture{Bitmap(stored.width, stored.height), {}};
+    unsigned seed = static_cast<unsigned>(stored.width * 31 + stored.height);
+    for (std::size_t i = 0; i < picture.stored.byteSize(); ++i) {
+        seed = seed * 1103515245U + 12345U;
+        picture.stored.data()[i] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    UprightRows upright(orientation, stored.width, stored.height);
+    for (int y = 0; y < stored.height; ++y) {
+        std::memcpy(upright.storedRow(y), picture.stored.row(y), picture.stored.stride());
+        upright.finishRows(y, 1);
+    }
+    picture.upright = upright.takePicture();
+    return picture;
 }
 
-TEST(StreamedResize, MakesTheRowsOfTheWholeResize)
+TEST(OrientedResize, MakesTheBytesOfTheWholeResizeInEveryOrientation)
 {
     struct Case {
-        Size source;
+        Size upright;
         Size target;
-        int first;
-        int end;
+        ClippedCopy area; // of the target; placed at (dx, dy) of a bitmap 7 pixels larger each way
     };
     const std::vector<Case> cases = {
-        {{640, 480}, {128, 96}, 0, 96},      // a thumbnail: many source rows per target row
-        {{640, 480}, {1280, 1024}, 0, 1024}, // larger: each source row pair serves several rows
-        {{333, 777}, {999, 1001}, 100, 901}, // odd sizes, only the middle rows
-        {{300, 200}, {300, 200}, 10, 190},   // the same size: copied
-        {{301, 1}, {150, 7}, 0, 7},          // one source row
-        {{301, 9}, {150, 1}, -5, 40},        // one target row; the range is clipped
+        {{640, 480}, {128, 96}, {0, 0, 128, 96, 0, 0}},          // a thumbnail: many lines per target line
+        {{640, 480}, {1280, 1024}, {0, 0, 1280, 1024, 3, 5}},    // larger: each pair of lines serves several
+        {{333, 777}, {999, 1001}, {100, 100, 901, 900, 2, -50}}, // odd sizes, only a middle part
+        {{300, 200}, {300, 200}, {10, 10, 290, 190, 4, 1}},      // the same size: copied
+        {{301, 1}, {150, 7}, {0, 0, 150, 7, 0, 0}},              // one source row
+        {{1, 301}, {7, 150}, {0, 0, 7, 150, 0, 0}},              // one source column
+        {{301, 9}, {150, 1}, {5, 0, 140, 1, 0, 0}},              // one target row
+        {{9, 301}, {1, 150}, {0, 5, 1, 140, 0, 0}},              // one target column
+        {{1, 1}, {13, 11}, {0, 0, 13, 11, 0, 0}},                // one pixel
+        {{517, 389}, {2000, 31}, {0, 0, 2000, 31, 1, 1}},        // strongly widened, flattened
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.source.width) + "x" + std::to_string(c.source.height) + " to " +
-                     std::to_string(c.target.width) + "x" + std::to_string(c.target.height));
-        const Bitmap picture = wholePicture(photoJpeg(c.source.width, c.source.height));
-        Bitmap whole = Bitmap::forOverwrite(c.target.width, c.target.height);
-        SmoothResize(picture, whole);
-        const Bitmap streamed = streamedRows(picture, c.target, c.first, c.end);
-        const Bitmap untouched(c.target.width, c.target.height);
-        for (int y = 0; y < c.target.height; ++y) {
-            const bool made = y >= c.first && y < c.end;
-            ASSERT_EQ(0, std::memcmp(streamed.row(y), (made ? whole : untouched).row(y), streamed.stride()))
-                << "row " << y;
+    for (const Case &c : cases)
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(std::to_string(c.upright.width) + "x" + std::to_string(c.upright.height) + " to " +
+                         std::to_string(c.target.width) + "x" + std::to_string(c.target.height) + ", orientation " +
+                         std::to_string(orientation));
+            const StoredOrder order = storedOrder(orientation);
+            const Size stored = order.columns ? Size{c.upright.height, c.upright.width} : c.upright;
+            const StoredPicture picture = storedPicture(stored, orientation);
+            ASSERT_EQ(picture.upright.width(), c.upright.width);
+            ASSERT_EQ(picture.upright.height(), c.upright.height);
+            Bitmap whole = Bitmap::forOverwrite(c.target.width, c.target.height);
+            SmoothResize(picture.upright, whole);
+
+            Bitmap out(c.target.width + 7, c.target.height + 7);
+            out.fill(1, 2, 3);
+            ASSERT_TRUE(OrientedResize::canStream(c.upright, order, c.target));
+            StoredRowFeed feed(orientation, stored, {{c.target, c.area, &out}});
+            for (int y = 0; y < stored.height; ++y) {
+                std::memcpy(feed.nextRow(), picture.stored.row(y), picture.stored.stride());
+                feed.rowDone();
+            }
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x) {
+                    const int tx = x - c.area.dx;
+                    const int ty = y - c.area.dy;
+                    const bool made = tx >= c.area.left && tx < c.area.right && ty >= c.area.top && ty < c.area.bottom;
+                    const std::uint8_t *got = out.row(y) + x * 3;
+                    const std::uint8_t untouched[3] = {3, 2, 1};
+                    const std::uint8_t *want = made ? whole.row(ty) + tx * 3 : untouched;
+                    ASSERT_EQ(0, std::memcmp(got, want, 3)) << "pixel " << x << ", " << y;
+                }
         }
+}
+
+TEST(OrientedResize, RefusesOnlySizesWhosePositionLeavesThirtyTwoBits)
+{
+    for (const StoredOrder order : {storedOrder(1), storedOrder(6)}) {
+        SCOPED_TRACE(order.columns);
+        EXPECT_TRUE(OrientedResize::canStream({6000, 4000}, order, {3840, 2560}));
+        EXPECT_TRUE(OrientedResize::canStream({1, 1}, order, {1, 1}));
+        // 65535 lines onto 3 million: the rounded step takes the last position past 2^32;
+        // 60000 lines stay below it.
+        const Size huge = order.columns ? Size{3000000, 1} : Size{1, 3000000};
+        EXPECT_FALSE(OrientedResize::canStream(order.columns ? Size{65535, 1} : Size{1, 65535}, order, huge));
+        EXPECT_TRUE(OrientedResize::canStream(order.columns ? Size{60000, 1} : Size{1, 60000}, order, huge));
     }
 }
 
-TEST(StreamedComposition, FeedsTheThumbnailFromTheSameRows)
-{
-    const Bytes file = photoJpeg(1600, 1000);
-    const Bitmap picture = wholePicture(file);
-    Bitmap expected = Bitmap::forOverwrite(128, 80);
-    SmoothResize(picture, expected);
-
-    JpegPictureRows rows(file.data(), file.size(), "test");
-    Bitmap thumbnail = Bitmap::forOverwrite(128, 80);
-    StreamedResize toThumbnail({1600, 1000}, {128, 80}, 0, 80, [&](int y, const std::uint8_t *row) {
-        std::memcpy(thumbnail.row(y), row, thumbnail.stride());
-    });
-    CompositionBuffers buffers;
-    CompositionInput input;
-    input.monitors = {{1280, 1024}};
-    input.placement = Placement::Overlappend;
-    ASSERT_TRUE(composeWallpaperStreamed(buffers, input, rows, kSecond, {&toThumbnail}));
-    EXPECT_TRUE(thumbnail == expected);
-}
-
-TEST(StreamedComposition, StreamsOnlyPicturesWhoseRowsComeOutUpright)
+TEST(StreamedComposition, MakesTheThumbnailFromTheSameRows)
 {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
-        const Bytes file = photoJpeg(640, 400, fixtures::orientationExif(orientation));
+        const Bytes file = photoJpeg(1600, 1000, fixtures::orientationExif(orientation));
+        const Bitmap picture = wholePicture(file);
+        const Size size = thumbnailSize({picture.width(), picture.height()});
+        Bitmap expected = Bitmap::forOverwrite(size.width, size.height);
+        SmoothResize(picture, expected);
+
         JpegPictureRows rows(file.data(), file.size(), "test");
-        EXPECT_EQ(rows.streams(), orientation <= 2);
-        if (!rows.streams())
-            continue;
+        Bitmap thumbnail = Bitmap::forOverwrite(size.width, size.height);
+        CompositionBuffers buffers;
         CompositionInput input;
-        input.monitors = {{800, 600}};
+        input.monitors = {{1280, 1024}};
         input.placement = Placement::Overlappend;
-        CompositionBuffers whole;
-        composeWallpaperInto(whole, input, wholePicture(file), kSecond);
-        CompositionBuffers streamed;
-        ASSERT_TRUE(composeWallpaperStreamed(streamed, input, rows, kSecond));
-        EXPECT_TRUE(streamed.canvas == whole.canvas);
+        ASSERT_TRUE(composeWallpaperStreamed(buffers, input, rows, kSecond, {wholeBitmapTarget(thumbnail)}));
+        EXPECT_TRUE(thumbnail == expected);
     }
 }
 
 TEST(StreamedComposition, RefusesADamagedPictureLikeTheWholeDecode)
 {
-    Bytes file = photoJpeg(640, 400);
-    file.resize(file.size() / 2);
-    EXPECT_THROW(wholePicture(file), PictureError);
-    JpegPictureRows rows(file.data(), file.size(), "test");
-    CompositionBuffers buffers;
-    CompositionInput input;
-    input.monitors = {{800, 600}};
-    EXPECT_THROW(composeWallpaperStreamed(buffers, input, rows, kSecond), PictureError);
+    for (int orientation : {1, 3, 6}) {
+        SCOPED_TRACE(orientation);
+        Bytes file = photoJpeg(640, 400, fixtures::orientationExif(orientation));
+        file.resize(file.size() / 2);
+        EXPECT_THROW(wholePicture(file), PictureError);
+        JpegPictureRows rows(file.data(), file.size(), "test");
+        CompositionBuffers buffers;
+        CompositionInput input;
+        input.monitors = {{800, 600}};
+        EXPECT_THROW(composeWallpaperStreamed(buffers, input, rows, kSecond), PictureError);
+    }
 }
 
-TEST(ChangePicture, ComposesAnUprightJpegWhileReadingItAndDecodesTheRestWhole)
+TEST(ChangePicture, ComposesAJpegOfAnyOrientationWhileReadingItAndDecodesTilesWhole)
 {
     const fixtures::TempFolder folder;
     struct Case {
@@ -221,8 +260,10 @@ TEST(ChangePicture, ComposesAnUprightJpegWhileReadingItAndDecodesTheRestWhole)
     const std::vector<Case> cases = {
         {"upright.jpg", photoJpeg(900, 600), true},
         {"mirrored.jpg", photoJpeg(900, 600, fixtures::orientationExif(2)), true},
-        {"turned.jpg", photoJpeg(600, 900, fixtures::orientationExif(6)), false},
-        {"upside-down.jpg", photoJpeg(900, 600, fixtures::orientationExif(3)), false},
+        {"turned.jpg", photoJpeg(600, 900, fixtures::orientationExif(6)), true},
+        {"upside-down.jpg", photoJpeg(900, 600, fixtures::orientationExif(3)), true},
+        {"mirrored and turned.jpg", photoJpeg(601, 899, fixtures::orientationExif(7)), true},
+        {"tiles.jpg", photoJpeg(250, 180, fixtures::orientationExif(8)), false},
     };
     CompositionInput input;
     input.monitors = {{1024, 768}};
