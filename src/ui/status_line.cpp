@@ -39,7 +39,6 @@ void StatusLine::showCurrent()
         hide();
         return;
     }
-    setToolTip(report_.isEmpty() ? tr("Click to close") : QString());
     setText(report_.isEmpty() ? text + QStringLiteral("   [x]") : text);
     show();
 }

@@ -272,6 +272,8 @@ TEST(CollectionList, RightClickSelectsTheRowUnderThePointerAndOpensTheMenu)
     menu->hide();
 
     // Further down, rows of 15 pixels: the row under the pointer, not y / 16.
+    // (A notice above the page, e.g. the one of a session without a tray, may shorten the list.)
+    list->scrollTo(list->model()->index(13, CollectionColumn::Name));
     const QRect row13 = list->visualRect(list->model()->index(13, CollectionColumn::Name));
     ASSERT_TRUE(list->viewport()->rect().contains(row13.center()));
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(60, row13.top() + 2));
