@@ -32,8 +32,10 @@ cp "$TOLVAN_STAGE/images/2512140010002.jpg" "$build_dir/stage/images/26121500100
 printf '%s\r\n' "$new_row" >>"$build_dir/stage/NEWimages.ini"
 printf '[Nieuw]\r\nTekst=1\r\n' >>"$build_dir/stage/English.lng"
 
-# Updated while the old version runs (its start-up has written what it writes).
+# Updated while the old version runs (its start-up has written what it writes, and the save
+# that follows its first wallpaper has come within two seconds).
 launch_entry "$menu_entry"
+sleep 3
 user_files=(collecties.ini images.ini config.ini Tolvan.bmp Addon/Klok/config.ini images/2612019020001.jpg)
 mkdir "$work/before"
 for file in "${user_files[@]}"; do cp "$prefix/$file" "$work/before/${file//\//_}"; done
@@ -42,9 +44,10 @@ expect_output "$output" "bijgewerkt naar versie 1.1.0"
 expect_output "$output" "Tolvan draait nog (proces $pid)"
 test -e "/proc/$pid" && tolvan_window_shown || fail_test "the running Tolvan did not survive the update"
 [ "$(readlink "/proc/$pid/exe")" = "$prefix/Tolvan (deleted)" ] || fail_test "the running program file was overwritten in place"
+# Compared before the end, which saves everything once more.
+for file in "${user_files[@]}"; do expect_same "$work/before/${file//\//_}" "$prefix/$file"; done
 stop_tolvan
 
-for file in "${user_files[@]}"; do expect_same "$work/before/${file//\//_}" "$prefix/$file"; done
 expect_same "$build_dir/stage/English.lng" "$prefix/English.lng"
 expect_same "$build_dir/stage/images/2612150010006.jpg" "$prefix/images/2612150010006.jpg"
 expect_no_file "$prefix/images/2512140020002.jpg"
