@@ -45,8 +45,8 @@ const QByteArray kCheckFile = "[tolvan]\r\nEnglish1=Tolvan 2.0 is out\r\nEnglish
                               "EnglishUrl=https://example.nl/tolvan/\r\n[wallpapers]\r\nEnglish1=Summer collection\r\n"
                               "English2=Twelve new pictures\r\nEnglishUrl=https://example.nl/summer/\r\n";
 
-// Where the user's hand goes: the places of the window's controls (the main window stands at
-// 0,0 at its designed size, 700 x 500) and of the dialogs, relative to their own corner.
+// Where the user's hand goes: the places of the window's controls (the main window at its
+// designed size, 700 x 500) and of the dialogs, relative to their own corner.
 struct Spot {
     int x;
     int y;
@@ -133,6 +133,14 @@ protected:
         ASSERT_TRUE(server_.run("xdotool", {"mousemove", QString::number(origin.x + spot.x),
                                             QString::number(origin.y + spot.y), "click", "1"}));
         pause(300);
+    }
+    // A control of the main window, wherever the window stands.
+    void clickInWindow(Spot spot) const
+    {
+        const std::optional<Spot> corner =
+            windowCorner("Tolvan", [](const Place &place) { return place.width == 700 && place.height == 500; });
+        ASSERT_TRUE(corner.has_value()) << "the main window is not shown";
+        click(spot, *corner);
     }
     void type(const std::string &text) const
     {
@@ -252,7 +260,7 @@ void FirstHour::firstChangeAndSwitching()
     // happened.
     bool changed = false;
     for (int attempt = 0; attempt < 24 && !changed; ++attempt) {
-        click(kChangeButton);
+        clickInWindow(kChangeButton);
         changed = waitServing([&] { return file("Tolvan.bmp") != wallpaper && rootShowsWallpaper().empty(); }, 5000);
     }
     EXPECT_TRUE(changed) << "the load guard held every click, or the change failed: " << rootShowsWallpaper()
@@ -260,8 +268,8 @@ void FirstHour::firstChangeAndSwitching()
     screenshot("02-first-change");
 
     // "Abstract" switched off, then the own pictures looked at.
-    click(kAbstractSwitch);
-    click(kOwnPicturesName);
+    clickInWindow(kAbstractSwitch);
+    clickInWindow(kOwnPicturesName);
     expectSaved("collecties.ini", "1;001;Natuur;;\r\n0;002;Abstract;;\r\n");
     expectSaved("images.ini", "2512140020001;002;Golven;Tolvan;;3;");
     screenshot("03-collections");
@@ -274,7 +282,7 @@ void FirstHour::ownCollectionFromAFolder()
     writeBytes(folder + "/Zee.png", file("images/2512149010001.png"));
     writeBytes(folder + "/notities.txt", "geen foto");
 
-    click(kNewLinkedCollection);
+    clickInWindow(kNewLinkedCollection);
     const Spot dialog = waitForWindow("Eigen Collectie Maken");
     click(kDialogName, dialog);
     type("Vakantie");
@@ -300,14 +308,16 @@ void FirstHour::ownCollectionFromAFolder()
 
 void FirstHour::dropFromARealDrag()
 {
-    click(kOwnPicturesName);
+    clickInWindow(kOwnPicturesName);
     const std::string picture = file("images/2512149010001.png");
     QTemporaryDir downloads;
     const QString dropped = downloads.path() + "/Zonnebloem.png";
     writeBytes(dropped.toStdString(), picture);
     DragSource source({QUrl::fromLocalFile(dropped)});
     source.showAndWait();
-    ASSERT_TRUE(source.dragTo(server_.name(), QPoint(kPictureList.x, kPictureList.y))) << "the drag did not end";
+    const Spot corner = waitForWindow("Tolvan", [](const Place &place) { return place.width == 700 && place.height == 500; });
+    ASSERT_TRUE(source.dragTo(server_.name(), QPoint(corner.x + kPictureList.x, corner.y + kPictureList.y)))
+        << "the drag did not end";
     source.hide();
 
     const std::string id = today("yyMMdd") + "9010001";
@@ -345,8 +355,8 @@ void FirstHour::packageThroughTheAssociation()
 
 void FirstHour::switchToEnglish()
 {
-    click(kSettingsTab);
-    click(kLanguageArrow);
+    clickInWindow(kSettingsTab);
+    clickInWindow(kLanguageArrow);
     pause(500);
     // The open list finds the language by its first letters, whatever order the folder lists.
     type("English");
@@ -364,12 +374,12 @@ void FirstHour::addonStartedAndStopped()
     writeBytes(folder + "/config.ini",
                "[info]\r\nname=Klok\r\nversion=1.0\r\nby=Vorne\r\nurl=https://example.nl/klok\r\n");
 
-    click(kAddonTabEnglish);
-    click(kAddonStart);
+    clickInWindow(kAddonTabEnglish);
+    clickInWindow(kAddonStart);
     ASSERT_TRUE(waitServing([&] { return bool(std::ifstream(folder + "/pid") >> addonPid_); })) << program_.output();
     EXPECT_TRUE(addon_test::isRunning(addonPid_));
     screenshot("09-addon-started");
-    click(kAddonStop);
+    clickInWindow(kAddonStop);
     EXPECT_TRUE(waitServing([&] { return !addon_test::isRunning(addonPid_); })) << "the add-on is stopped";
     fs::remove(folder + "/pid");
     screenshot("10-addon-stopped");
@@ -377,8 +387,8 @@ void FirstHour::addonStartedAndStopped()
 
 void FirstHour::onlineCheck()
 {
-    click(kSettingsTabEnglish);
-    click(kCheckNow);
+    clickInWindow(kSettingsTabEnglish);
+    clickInWindow(kCheckNow);
     EXPECT_TRUE(waitServing([&] { return file("check.dat") == kCheckFile.toStdString(); })) << program_.output();
     EXPECT_EQ(http_->paths(), std::vector<QByteArray>{"/tolvan/check.dat"});
     // The pop-up rises in the bottom right corner with the news.
