@@ -7,6 +7,7 @@
 #include "integration/started_program.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,7 +32,8 @@ protected:
                                   QString::fromStdString(program_.file("collecties.ini"))));
         ASSERT_TRUE(QFile::rename(QString::fromStdString(program_.file("NEWimages.ini")),
                                   QString::fromStdString(program_.file("images.ini"))));
-        program_.writeConfig("[settings]\r\nminimized=1\r\nupdatever=0\r\nupdatewal=0\r\ncpuload=100\r\n");
+        // In order, so that every change shows another picture than the one before.
+        program_.writeConfig("[settings]\r\nminimized=1\r\nupdatever=0\r\nupdatewal=0\r\ncpuload=100\r\nvolgorde=2\r\n");
     }
 
     bool mainWindowShown() const
@@ -89,9 +91,12 @@ TEST_F(StatusNotifierTrayProgramTest, TwoQuickActivationsChangeTheWallpaper)
                                                            QStringLiteral("org.kde.StatusNotifierItem"),
                                                            QStringLiteral("Activate"));
     activate << 10 << 10;
-    for (int click = 0; click < 2; ++click) {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(activate);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    // A host sends each click as it comes, without waiting for the item's answer to the first.
+    QDBusPendingCall first = QDBusConnection::sessionBus().asyncCall(activate);
+    QDBusPendingCall second = QDBusConnection::sessionBus().asyncCall(activate);
+    for (QDBusPendingCall *click : {&first, &second}) {
+        click->waitForFinished();
+        ASSERT_FALSE(click->isError()) << click->error().message().toStdString();
     }
     EXPECT_TRUE(waitUntil([&] { return fileBytes(program_.file("Tolvan.bmp")) != before; }, 20000))
         << program_.output();
