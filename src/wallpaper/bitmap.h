@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wallpaper/fresh_memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +12,7 @@ namespace tolvan {
 
 // Leaves new elements uninitialised on resize(n): a pixel buffer about to be written
 // whole should not first be cleared (for a 4K canvas that is a needless pass over 24 MB).
+// A large block is mapped at once when it is taken (see fresh_memory.h).
 template <typename T>
 struct OverwriteAllocator : std::allocator<T> {
     template <typename U>
@@ -20,6 +23,12 @@ struct OverwriteAllocator : std::allocator<T> {
     template <typename U>
     OverwriteAllocator(const OverwriteAllocator<U> &) noexcept
     {
+    }
+    T *allocate(std::size_t count)
+    {
+        T *block = std::allocator<T>::allocate(count);
+        mapForWriting(block, count * sizeof(T));
+        return block;
     }
     template <typename U>
     void construct(U *place) noexcept
