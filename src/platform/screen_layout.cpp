@@ -5,9 +5,9 @@
 
 namespace tolvan {
 
-bool canvasIsScreen(const CanvasPixels &canvas, const std::vector<MonitorOutput> &monitors, const QRect &screen)
+bool canvasIsScreen(const QSize &canvas, const std::vector<MonitorOutput> &monitors, const QRect &screen)
 {
-    if (screen.width() != canvas.width || screen.height() != canvas.height)
+    if (screen.size() != canvas)
         return false;
     const std::vector<QRect> parts = canvasParts(monitors);
     for (std::size_t i = 0; i < monitors.size(); ++i) {

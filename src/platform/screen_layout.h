@@ -24,7 +24,10 @@ struct CanvasPixels {
 // True when the canvas already is the picture of `screen`: the screen has the canvas' size
 // and every monitor stands where its part lies on the canvas (relative to the screen's
 // top-left corner). Then the canvas can be shown as it is.
-bool canvasIsScreen(const CanvasPixels &canvas, const std::vector<MonitorOutput> &monitors, const QRect &screen);
+// With screen = monitorsBounds(monitors) this tells whether the monitors stand side by side in
+// composition order, top edges aligned, without gaps: what lies below a shorter monitor's part
+// no monitor shows, whatever the canvas holds there.
+bool canvasIsScreen(const QSize &canvas, const std::vector<MonitorOutput> &monitors, const QRect &screen);
 
 // The picture of `screen` (a rectangle in the monitors' coordinates) that shows each monitor's
 // part of the canvas at the monitor's real place, pixel for pixel; what no monitor covers gets

@@ -73,9 +73,10 @@ TEST(FreshWallpaperFileTest, EachPublishGivesANewNameAndKeepsTheNewestTwo)
     replaceFile(source, "next picture");
     EXPECT_EQ(readFile(published[3]), "picture 4");
 
-    // The desktop shows the newest: the others go.
-    fresh.keepOnly(published[3]);
-    EXPECT_EQ(names(folder), (std::set<std::string>{"Tolvan-4.bmp"}));
+    // The desktop shows a picture of another kind now: every fresh file goes, and only those.
+    replaceFile(fs::path(folder) / "Tolvan-screen-1-0.bmp", "laid out");
+    fresh.removeAll();
+    EXPECT_EQ(names(folder), (std::set<std::string>{"Tolvan-screen-1-0.bmp"}));
 }
 
 TEST(FreshWallpaperFileTest, AnotherFileSystemGetsACopy)

@@ -1,5 +1,6 @@
 #include "platform/desktop/monitor_part_files.h"
 #include "platform/desktop/monitor_pictures.h"
+#include "platform/screen_layout.h"
 #include "unit/monitor_layouts.h"
 #include "unit/temp_folder.h"
 
@@ -30,7 +31,7 @@ TEST(MonitorPicturesTest, TheScreenPictureShowsEachMonitorItsOwnPartWhereItStand
         SCOPED_TRACE(format);
         const QImage canvas = placeCanvas(canvasSize(layout.monitors)).convertToFormat(format);
         const QImage screen = screenLayoutPicture(canvas, layout.monitors, QColor(1, 2, 3));
-        const QRect bounds = screenBounds(layout.monitors);
+        const QRect bounds = monitorsBounds(layout.monitors);
         ASSERT_EQ(screen.size(), bounds.size());
         const std::vector<QRect> parts = canvasParts(layout.monitors);
         int covered = 0;
@@ -60,19 +61,19 @@ TEST(MonitorPicturesTest, OnlyMonitorsSideBySideInCompositionOrderNeedNoPictureO
 {
     std::vector<bool> asItIs;
     for (const MonitorLayout &layout : monitorLayouts())
-        asItIs.push_back(canvasIsScreenLayout(canvasSize(layout.monitors), layout.monitors));
+        asItIs.push_back(canvasIsScreen(canvasSize(layout.monitors), layout.monitors, monitorsBounds(layout.monitors)));
     // one, primary left, primary right, primary below, smaller offset, three, below zero
     EXPECT_EQ(asItIs, (std::vector<bool>{true, true, false, false, false, false, false}));
 
     const std::vector<MonitorOutput> sideBySide = monitorLayouts()[1].monitors;
-    EXPECT_FALSE(canvasIsScreenLayout(QSize(8, 6), sideBySide)); // a canvas for one monitor
-    EXPECT_FALSE(canvasIsScreenLayout(QSize(16, 6), {}));
+    EXPECT_FALSE(canvasIsScreen(QSize(8, 6), sideBySide, monitorsBounds(sideBySide))); // a canvas for one monitor
+    EXPECT_FALSE(canvasIsScreen(QSize(16, 6), {}, monitorsBounds({})));
     // Side by side, top edges aligned, the lower one shorter: what lies below it is not seen.
     const std::vector<MonitorOutput> shorter = {{"A", QSize(8, 6), QPoint(0, 0)}, {"B", QSize(4, 3), QPoint(8, 0)}};
-    EXPECT_TRUE(canvasIsScreenLayout(QSize(12, 6), shorter));
+    EXPECT_TRUE(canvasIsScreen(QSize(12, 6), shorter, monitorsBounds(shorter)));
     // The same monitors shifted as a whole, as X puts them after a monitor was unplugged.
     const std::vector<MonitorOutput> shifted = {{"A", QSize(8, 6), QPoint(-8, 5)}, {"B", QSize(8, 6), QPoint(0, 5)}};
-    EXPECT_TRUE(canvasIsScreenLayout(QSize(16, 6), shifted));
+    EXPECT_TRUE(canvasIsScreen(QSize(16, 6), shifted, monitorsBounds(shifted)));
 }
 
 TEST(MonitorPicturesTest, APartBeyondTheCanvasRepeatsItFromItsTopLeftCorner)

@@ -88,14 +88,13 @@ TEST(ScreenLayout, EveryMonitorShowsItsOwnPartAtItsPlace)
         std::vector<std::uint8_t> screen{1, 2, 3}; // whatever was there is replaced
         layOutScreen({canvas.data(), c.canvasWidth, c.canvasHeight}, c.monitors, c.screen, screen);
         EXPECT_EQ(shownNumbers(screen), c.expected);
-        EXPECT_FALSE(canvasIsScreen({canvas.data(), c.canvasWidth, c.canvasHeight}, c.monitors, c.screen));
+        EXPECT_FALSE(canvasIsScreen(QSize(c.canvasWidth, c.canvasHeight), c.monitors, c.screen));
     }
 }
 
 TEST(ScreenLayout, TheCanvasIsTheScreenOnlyWhenEveryMonitorStandsAtItsPart)
 {
-    const std::vector<std::uint8_t> canvas = numberedCanvas(3, 2);
-    const CanvasPixels pixels{canvas.data(), 3, 2};
+    const QSize pixels(3, 2);
     const std::vector<MonitorOutput> sideBySide{monitor(2, 2, 0, 0), monitor(1, 1, 2, 0)};
     EXPECT_TRUE(canvasIsScreen(pixels, sideBySide, QRect(0, 0, 3, 2)));
     EXPECT_TRUE(canvasIsScreen(pixels, {monitor(2, 2, 5, 5), monitor(1, 1, 7, 5)}, QRect(5, 5, 3, 2)));

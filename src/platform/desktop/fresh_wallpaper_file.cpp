@@ -83,13 +83,13 @@ std::optional<std::string> FreshWallpaperFile::publish(const std::string &source
     return target.string();
 }
 
-void FreshWallpaperFile::keepOnly(const std::string &shownPath)
+void FreshWallpaperFile::removeAll()
 {
     std::error_code error;
     const fs::path folder(folder_);
     std::vector<fs::path> stale;
     for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
-        if (freshNumber(entry.path().filename().string()) && entry.path() != fs::path(shownPath))
+        if (freshNumber(entry.path().filename().string()))
             stale.push_back(entry.path());
     }
     for (const fs::path &path : stale)

@@ -7,8 +7,8 @@ namespace tolvan {
 
 // Desktops that remember the wallpaper by file name reload it only when the name changes.
 // This gives the wallpaper fresh names "Tolvan-<n>.bmp" in a private folder, n one above the
-// highest already there, and removes all but the newest few; keepOnly() removes the ones the
-// desktop no longer shows.
+// highest already there, and removes all but the newest few: the one the desktop was told last,
+// and the one before it, which it may still be reading.
 class FreshWallpaperFile {
 public:
     // folder: the private folder, with a trailing '/'; created when needed.
@@ -19,8 +19,8 @@ public:
     // only once complete. The source must be replaced by a rename, never rewritten in place.
     std::optional<std::string> publish(const std::string &sourcePath);
 
-    // The desktop shows `shownPath` now: every other fresh file goes.
-    void keepOnly(const std::string &shownPath);
+    // Removes every fresh file: the desktop now shows a picture of another kind.
+    void removeAll();
 
     const std::string &folder() const { return folder_; }
 

@@ -2,10 +2,8 @@
 
 #include "platform/desktop/desktop_placement.h"
 #include "platform/desktop/desktop_problem_text.h"
-#include "platform/desktop/monitor_pictures.h"
 #include "platform/desktop/quoted_text.h"
 
-#include <QImageReader>
 #include <QUrl>
 
 namespace tolvan {
@@ -49,8 +47,7 @@ std::string fileUri(const std::string &path)
 GnomeFamilyBackend::GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFolder, int timeoutMs,
                                        OnceNotice::Notice notice)
     : flavour_(flavour)
-    , fresh_(freshFolder)
-    , screenFiles_(freshFolder, QStringLiteral("screen"))
+    , screenPicture_(freshFolder)
     , timeoutMs_(timeoutMs)
     , notice_(std::move(notice))
 {
@@ -116,25 +113,15 @@ bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperVal
 bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr,
                                int width, int height)
 {
-    return show(bitmapPath, values, QImage(bgr, width, height, width * 3, QImage::Format_BGR888));
+    return show(bitmapPath, values, ScreenPictureFile::canvasImage(bgr, width, height));
 }
 
 bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
 {
-    const QString file = QString::fromStdString(bitmapPath);
-    const QSize canvasSize = canvas.isNull() ? QImageReader(file, "BMP").size() : canvas.size();
-    std::optional<std::string> picture;
-    if (monitors_.size() < 2 || canvasIsScreenLayout(canvasSize, monitors_)) {
-        picture = fresh_.publish(bitmapPath);
-    } else {
-        if (canvas.isNull())
-            canvas = QImage(file, "BMP");
-        if (const auto written = screenFiles_.write({screenLayoutPicture(canvas, monitors_)}))
-            picture = written->front();
-    }
+    const std::optional<std::string> picture = screenPicture_.publish(bitmapPath, std::move(canvas));
     if (!picture)
         return false;
-    for (const ToolCommand &command : commands(flavour_, *picture, values, monitors_.size())) {
+    for (const ToolCommand &command : commands(flavour_, *picture, values, screenPicture_.monitorCount())) {
         // picture-uri-dark is missing before GNOME 42; every other key must be set. A failure
         // stops the rest so a hanging settings service costs one timeout only.
         const bool optional = command.arguments.value(2) == QLatin1String("picture-uri-dark");

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/desktop/desktop_wallpaper_backend.h"
-#include "platform/desktop/fresh_wallpaper_file.h"
-#include "platform/desktop/monitor_part_files.h"
 #include "platform/desktop/once_notice.h"
+#include "platform/desktop/screen_picture_file.h"
 #include "platform/desktop/tool_runner.h"
 
 #include <QImage>
@@ -36,7 +35,7 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
-    void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
+    void setMonitors(std::vector<MonitorOutput> monitors) override { screenPicture_.setMonitors(std::move(monitors)); }
     bool drawsOwnBackground() const override { return true; }
     std::string name() const override;
 
@@ -54,11 +53,9 @@ private:
     bool show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas);
 
     GnomeFlavour flavour_;
-    FreshWallpaperFile fresh_;
-    MonitorPartFiles screenFiles_;
+    ScreenPictureFile screenPicture_;
     int timeoutMs_;
     OnceNotice notice_;
-    std::vector<MonitorOutput> monitors_;
 };
 
 } // namespace tolvan

@@ -42,6 +42,12 @@ void MonitorPartFiles::removeSet(int set) const
         QFile::remove(folder_ + entry);
 }
 
+void MonitorPartFiles::removeAll() const
+{
+    for (const int set : sets())
+        removeSet(set);
+}
+
 std::optional<std::vector<std::string>> MonitorPartFiles::write(const std::vector<QImage> &pictures)
 {
     if (pictures.empty() || !QDir().mkpath(folder_))

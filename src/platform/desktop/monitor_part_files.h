@@ -25,6 +25,9 @@ public:
     // only once complete.
     std::optional<std::vector<std::string>> write(const std::vector<QImage> &pictures);
 
+    // Removes every set: the desktop now shows a picture of another kind.
+    void removeAll() const;
+
 private:
     // The sets in the folder, by number.
     std::vector<int> sets() const;

@@ -1,5 +1,7 @@
 #include "platform/desktop/monitor_pictures.h"
 
+#include "platform/screen_layout.h"
+
 #include <QPainter>
 
 namespace tolvan {
@@ -24,18 +26,10 @@ QImage monitorPart(const QImage &canvas, const QRect &part)
     return picture;
 }
 
-QRect screenBounds(const std::vector<MonitorOutput> &monitors)
-{
-    QRect bounds;
-    for (const MonitorOutput &monitor : monitors)
-        bounds = bounds.united(QRect(monitor.position, monitor.size));
-    return bounds;
-}
-
 QImage screenLayoutPicture(const QImage &canvas, const std::vector<MonitorOutput> &monitors,
                            const QColor &background)
 {
-    const QRect bounds = screenBounds(monitors);
+    const QRect bounds = monitorsBounds(monitors);
     if (canvas.isNull() || bounds.isEmpty())
         return {};
     QImage picture(bounds.size(), canvas.format());
@@ -45,20 +39,6 @@ QImage screenLayoutPicture(const QImage &canvas, const std::vector<MonitorOutput
     for (std::size_t i = 0; i < monitors.size(); ++i)
         painter.drawImage(monitors[i].position - bounds.topLeft(), monitorPart(canvas, parts[i]));
     return picture;
-}
-
-bool canvasIsScreenLayout(const QSize &canvas, const std::vector<MonitorOutput> &monitors)
-{
-    if (monitors.empty())
-        return false;
-    // What lies below a shorter monitor's part no monitor shows, whatever the canvas holds there.
-    const std::vector<QRect> parts = canvasParts(monitors);
-    const QRect bounds = screenBounds(monitors);
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        if (monitors[i].position - bounds.topLeft() != parts[i].topLeft())
-            return false;
-    }
-    return canvas == bounds.size();
 }
 
 } // namespace tolvan

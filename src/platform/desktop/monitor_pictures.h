@@ -18,17 +18,9 @@ namespace tolvan {
 // wallpaper would.
 QImage monitorPart(const QImage &canvas, const QRect &part);
 
-// The smallest rectangle holding every monitor, in screen coordinates (may start below zero).
-QRect screenBounds(const std::vector<MonitorOutput> &monitors);
-
-// One picture laid out like the real screen: as large as screenBounds(), each monitor's part at
+// One picture laid out like the real screen: as large as monitorsBounds(), each monitor's part at
 // the monitor's place in it, what no monitor covers in `background`.
 QImage screenLayoutPicture(const QImage &canvas, const std::vector<MonitorOutput> &monitors,
                            const QColor &background = Qt::black);
-
-// Whether the canvas as it is already is laid out like the real screen: the monitors stand side
-// by side in composition order, top edges aligned, without gaps, and the canvas is as large as
-// the screen. Such a canvas can be shown as it is.
-bool canvasIsScreenLayout(const QSize &canvas, const std::vector<MonitorOutput> &monitors);
 
 } // namespace tolvan

@@ -1,17 +1,13 @@
 #include "platform/desktop/pcmanfm_backend.h"
 
 #include "platform/desktop/desktop_problem_text.h"
-#include "platform/desktop/monitor_pictures.h"
-
-#include <QImageReader>
 
 namespace tolvan {
 
 PcmanfmBackend::PcmanfmBackend(PcmanfmFlavour flavour, std::string freshFolder, int timeoutMs,
                                OnceNotice::Notice notice)
     : flavour_(flavour)
-    , fresh_(freshFolder)
-    , screenFiles_(freshFolder, QStringLiteral("screen"))
+    , screenPicture_(freshFolder)
     , timeoutMs_(timeoutMs)
     , notice_(std::move(notice))
 {
@@ -36,25 +32,15 @@ bool PcmanfmBackend::apply(const std::string &bitmapPath, const WallpaperValues 
 bool PcmanfmBackend::apply(const std::string &bitmapPath, const WallpaperValues &, const std::uint8_t *bgr, int width,
                            int height)
 {
-    return show(bitmapPath, QImage(bgr, width, height, width * 3, QImage::Format_BGR888));
+    return show(bitmapPath, ScreenPictureFile::canvasImage(bgr, width, height));
 }
 
 bool PcmanfmBackend::show(const std::string &bitmapPath, QImage canvas)
 {
-    const QString file = QString::fromStdString(bitmapPath);
-    const QSize canvasSize = canvas.isNull() ? QImageReader(file, "BMP").size() : canvas.size();
-    std::optional<std::string> picture;
-    if (monitors_.size() < 2 || canvasIsScreenLayout(canvasSize, monitors_)) {
-        picture = fresh_.publish(bitmapPath);
-    } else {
-        if (canvas.isNull())
-            canvas = QImage(file, "BMP");
-        if (const auto written = screenFiles_.write({screenLayoutPicture(canvas, monitors_)}))
-            picture = written->front();
-    }
+    const std::optional<std::string> picture = screenPicture_.publish(bitmapPath, std::move(canvas));
     if (!picture)
         return false;
-    const ToolCommand call = command(flavour_, *picture, monitors_.size());
+    const ToolCommand call = command(flavour_, *picture, screenPicture_.monitorCount());
     const ToolResult result = runTool(call, timeoutMs_);
     if (result.succeeded)
         return true;

@@ -176,7 +176,7 @@ std::unique_ptr<PreparedWallpaper> uploadPicture(const std::string &displayName,
     // monitor's place.
     const QRect rootRect(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
     const CanvasPixels canvas{bgr, width, height};
-    if (!monitors.empty() && !rootRect.isEmpty() && !canvasIsScreen(canvas, monitors, rootRect)) {
+    if (!monitors.empty() && !rootRect.isEmpty() && !canvasIsScreen(QSize(width, height), monitors, rootRect)) {
         layOutScreen(canvas, monitors, rootRect, screenBgr);
         bgr = screenBgr.data();
         width = rootRect.width();
