@@ -1,18 +1,62 @@
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
-#include <dirent.h>
 #include <limits.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvan {
+
+namespace {
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool allDigits(const std::string &text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The parts of a socket name "<pid>-<key>.sock" or "<pid>.sock" (key empty).
+struct SocketName {
+    std::string pid;
+    std::string key;
+};
+
+std::optional<SocketName> parseSocketName(const std::string &name)
+{
+    constexpr std::string_view Ending = ".sock";
+    if (!name.ends_with(Ending))
+        return std::nullopt;
+    const std::string stem = name.substr(0, name.size() - Ending.size());
+    const std::size_t dash = stem.find('-');
+    SocketName parts{stem.substr(0, dash), dash == std::string::npos ? std::string() : stem.substr(dash + 1)};
+    if (!allDigits(parts.pid) || (dash != std::string::npos && parts.key.empty()))
+        return std::nullopt;
+    return parts;
+}
+
+bool isSocket(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+} // namespace
 
 std::string updateMessageFolderPath()
 {
@@ -26,15 +70,9 @@ std::string updateMessageFolderPath()
     return "/tmp/tolvan-" + std::to_string(getuid()) + "/";
 }
 
-bool prepareUpdateMessageFolder(const std::string &folder, std::string *error)
+bool isPrivateUpdateMessageFolder(const std::string &folder, std::string *error)
 {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        *error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const std::string path = withoutTrailingSlashes(folder);
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) {
         *error = "cannot examine " + path + ": " + std::strerror(errno);
@@ -53,6 +91,16 @@ bool prepareUpdateMessageFolder(const std::string &folder, std::string *error)
         return false;
     }
     return true;
+}
+
+bool prepareUpdateMessageFolder(const std::string &folder, std::string *error)
+{
+    const std::string path = withoutTrailingSlashes(folder);
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        *error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return isPrivateUpdateMessageFolder(path, error);
 }
 
 std::string updateMessageSocketPath(const std::string &folder, long long pid, const std::string &folderKey)
@@ -79,28 +127,32 @@ std::string programFolderKey(const std::string &programFolder)
     return text;
 }
 
+std::vector<std::string> updateMessageSockets(const std::string &folder, const std::string &folderKey,
+                                              bool withoutKey)
+{
+    std::vector<std::string> sockets;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::optional<SocketName> parts = parseSocketName(name);
+        const bool wanted = parts && (parts->key.empty() ? withoutKey : !folderKey.empty() && parts->key == folderKey);
+        if (wanted && isSocket(folder + name))
+            sockets.push_back(folder + name);
+    }
+    std::sort(sockets.begin(), sockets.end());
+    return sockets;
+}
+
 void removeLeftOverSockets(const std::string &folder, const std::string &folderKey, long long ownPid)
 {
     if (folderKey.empty())
         return;
-    const std::string own = std::to_string(ownPid) + "-" + folderKey + ".sock";
-    const std::string ending = "-" + folderKey + ".sock";
-    DIR *directory = ::opendir(folder.c_str());
-    if (!directory)
-        return;
-    while (const dirent *entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name == own || name.size() <= ending.size() || !name.ends_with(ending))
-            continue;
-        const std::string pid = name.substr(0, name.size() - ending.size());
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        struct stat info {};
-        const std::string path = folder + name;
-        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+    const std::string own = updateMessageSocketPath(folder, ownPid, folderKey);
+    for (const std::string &path : updateMessageSockets(folder, folderKey, false)) {
+        if (path != own)
             ::unlink(path.c_str());
     }
-    ::closedir(directory);
 }
 
 } // namespace tolvan
