@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/clock.h"
+#include "core/clock.h"
 #include "schedule/long_timer.h"
 #include "schedule/schedule_rules.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/clock.h"
+#include "core/clock.h"
 
 #include <QObject>
 #include <QTimer>
