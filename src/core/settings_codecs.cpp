@@ -7,28 +7,41 @@ int readSettingNumber(const IniFile &ini, const SettingKey &key)
     return ini.readInteger(key.section, key.key, IniFile::parseInteger(key.fallback).value_or(0));
 }
 
+namespace {
+
+// The up-down that holds the frequency of a unit, with its range.
+struct UnitUpDown {
+    ChangeUnit unit;
+    int SettingsModel::*position;
+    UpDownRange range;
+};
+
+constexpr UnitUpDown kUnitUpDowns[] = {
+    {ChangeUnit::Minutes, &SettingsModel::minutes, kMinutesRange},
+    {ChangeUnit::Hours, &SettingsModel::hours, kHoursRange},
+    {ChangeUnit::Days, &SettingsModel::days, kDaysRange},
+};
+
+// The unit's up-down; none for NotAutomatic.
+const UnitUpDown *upDownOf(ChangeUnit unit)
+{
+    for (const UnitUpDown &upDown : kUnitUpDowns) {
+        if (upDown.unit == unit)
+            return &upDown;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void readUnitAndFrequency(const IniFile &ini, const SettingKey &unitKey, SettingsModel &model)
 {
-    const int frequency = readSettingNumber(ini, Setting::Frequency);
-    switch (readSettingNumber(ini, unitKey)) {
-    case 1:
-        model.unit = ChangeUnit::Minutes;
-        model.minutes = kMinutesRange.clamp(frequency);
-        break;
-    case 2:
-        model.unit = ChangeUnit::Hours;
-        model.hours = kHoursRange.clamp(frequency);
-        break;
-    case 3:
-        model.unit = ChangeUnit::Days;
-        model.days = kDaysRange.clamp(frequency);
-        break;
-    case 4:
-        model.unit = ChangeUnit::NotAutomatic;
-        break;
-    default:
-        break;
-    }
+    const int unit = readSettingNumber(ini, unitKey);
+    if (unit < static_cast<int>(ChangeUnit::Minutes) || unit > static_cast<int>(ChangeUnit::NotAutomatic))
+        return;
+    model.unit = static_cast<ChangeUnit>(unit);
+    if (const UnitUpDown *upDown = upDownOf(model.unit))
+        model.*upDown->position = upDown->range.clamp(readSettingNumber(ini, Setting::Frequency));
 }
 
 void writeUnit(IniFile &ini, const SettingKey &key, const SettingsModel &model)
@@ -38,21 +51,8 @@ void writeUnit(IniFile &ini, const SettingKey &key, const SettingsModel &model)
 
 void writeFrequency(IniFile &ini, const SettingKey &key, const SettingsModel &model)
 {
-    int frequency = 15;
-    switch (model.unit) {
-    case ChangeUnit::Minutes:
-        frequency = model.minutes;
-        break;
-    case ChangeUnit::Hours:
-        frequency = model.hours;
-        break;
-    case ChangeUnit::Days:
-        frequency = model.days;
-        break;
-    case ChangeUnit::NotAutomatic:
-        break;
-    }
-    ini.writeInteger(key.section, key.key, frequency);
+    const UnitUpDown *upDown = upDownOf(model.unit);
+    ini.writeInteger(key.section, key.key, upDown ? model.*upDown->position : 15);
 }
 
 void readImageIndex(const IniFile &ini, const SettingKey &key, SettingsModel &model)
