@@ -3,7 +3,7 @@
 #include "core/version.h"
 #include "platform/ipc/instance_hand_over.h"
 #include "platform/ipc/instance_lock.h"
-#include "platform/ipc/update_message_frame.h"
+#include "protocol/update_message_frame.h"
 #include "platform/quit_signals.h"
 #include "ui/main_window.h"
 #include "ui/notification_popup.h"

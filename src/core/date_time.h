@@ -9,7 +9,7 @@
 
 namespace tolvan {
 
-// A moment as the original system counted it: days since 30-12-1899, the fraction
+// A moment as the stored files count it: days since 30-12-1899, the fraction
 // being the time of day.
 using DayCount = double;
 

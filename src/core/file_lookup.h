@@ -5,7 +5,7 @@
 
 namespace tolvan {
 
-// Finds a file the way the original system did, without regard to letter case:
+// Finds a file without regard to letter case, since stored names need not match it:
 // the exact path when it exists, otherwise the one entry of its folder whose name
 // equals the last path component ignoring ASCII case. Returns the real path.
 std::optional<std::string> findFileIgnoringCase(const std::string &path);

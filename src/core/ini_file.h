@@ -7,8 +7,8 @@
 
 namespace tolvan {
 
-// An INI file read and written with the profile-string rules of the original
-// system: section and key names match without regard to case, the first match
+// An INI file read and written with this program's profile-string rules:
+// section and key names match without regard to case, the first match
 // wins, blanks around keys and values are dropped, a value wholly enclosed in
 // double or single quotes loses them, values are read up to 2,047 characters.
 // A write changes only the line of its key (or adds it) and keeps every other line.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/ini_file.h"
+#include "core/settings_codecs.h"
 #include "core/settings_keys.h"
 #include "core/settings_model.h"
+#include "core/settings_table.h"
 
 #include <initializer_list>
 #include <optional>
@@ -10,7 +12,8 @@
 
 namespace tolvan {
 
-// The start-up reading of "config.ini", in the order in which start-up applies it.
+// The start-up reading of "config.ini", in the order in which start-up applies it. Each step
+// reads the settings of its step in the settings table (settings_table.h).
 namespace StartupSettings {
 // Window position, placement, frequency, order, behaviour boxes, dual screen,
 // owner, current picture.
@@ -24,23 +27,9 @@ void applyRemaining(const IniFile &ini, SettingsModel &model);
 void readNextMoment(const IniFile &ini, SettingsModel &model);
 } // namespace StartupSettings
 
-// The main window's position and client size; only given when its state is normal.
-struct WindowGeometry {
-    int top = 0;
-    int left = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// The settings part of the full save, in its order, into `ini`.
+// The settings part of the full save into `ini`: every saved setting of the settings table,
+// in its order. The window's place and size only with `window`.
 void writeAllSettings(IniFile &ini, const SettingsModel &model, const std::optional<WindowGeometry> &window);
-
-// The week-start item number (from 1) of the box's text, if it is one of its items.
-std::optional<int> weekStartItem(const CalendarChoices &calendar);
-
-} // namespace tolvan
-
-namespace tolvan {
 
 // A single writer's update of "config.ini": opens the file, writes its keys, saves it
 // all at once. Throws IoError.

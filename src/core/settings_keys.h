@@ -7,8 +7,8 @@
 
 namespace tolvan {
 
-// Every key of "config.ini", with its section and default, in one table that the
-// start-up reading and the full save both use.
+// Every key of "config.ini", with its section and default. The settings table
+// (settings_table.h) says for each setting of the model how it is stored under its key.
 struct SettingKey {
     const char *section;
     const char *key;

@@ -5,18 +5,18 @@
 
 #include "package_copy.h"
 #include "package_name.h"
-#include "update_sender.h"
+#include "protocol/update_message_client.h"
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 #include <unistd.h>
 
 namespace {
 
-constexpr long long ImportRequest = 999;
 // Longest wait for one main program's import to finish.
-constexpr int WaitSecondsPerReceiver = 60;
+constexpr int WaitMsPerReceiver = 60000;
 
 } // namespace
 
@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     if (!joined.empty() && !folder.empty())
         tolvan::copyPackage(joined, folder + "import/", tolvan::packageCopyName(joined));
     // Only the main program of this program folder imports from its "import" folder.
-    tolvan::sendUpdateToAll(folder, static_cast<long long>(getpid()), ImportRequest, WaitSecondsPerReceiver);
+    tolvan::sendUpdateMessageToAll(folder, {static_cast<std::int64_t>(getpid()), tolvan::UpdateMessageImportRequest},
+                                   WaitMsPerReceiver);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "core/settings_model.h"
 #include "online/check_download.h"
 #include "online/check_file.h"
-#include "schedule/clock.h"
+#include "core/clock.h"
 
 #include <QImage>
 #include <QObject>

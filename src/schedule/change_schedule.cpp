@@ -25,7 +25,6 @@ ChangeSchedule::ArmResult ChangeSchedule::RadioButton6Click(ChangeUnit unit, con
     }
     if (writer_ && !writer_(plan.next))
         return ArmResult::WriteFailed;
-    lastArming_ = plan;
     // The first deadline is the stored moment itself; a change skipped for load
     // repeats one full period later.
     timer_.startAt(plan.next.moment.toMSecsSinceEpoch(), static_cast<std::int64_t>(plan.number) * unitPeriodMs(unit));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/clock.h"
+#include "core/clock.h"
 #include "schedule/long_timer.h"
 #include "schedule/schedule_rules.h"
 
@@ -48,8 +48,6 @@ public:
     // The arming routine, run by the unit radio buttons, the end of a change, a
     // picture set by hand and an import that set the wallpaper.
     ArmResult RadioButton6Click(ChangeUnit unit, const std::string &numberText);
-    // The plan the last successful arming followed.
-    const ArmingPlan &lastArming() const { return lastArming_; }
 
     // Start-up: decides from the stored next moment whether a change is due.
     StartUpPlan startUpPlan(ChangeUnit unit, const std::string &datum, const std::string &tijd) const;
@@ -71,7 +69,6 @@ private:
     const Clock &clock_;
     LongTimer timer_;
     NextMomentWriter writer_;
-    ArmingPlan lastArming_;
     bool loading_ = false;
 };
 

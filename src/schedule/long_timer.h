@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/clock.h"
+#include "core/clock.h"
 
 #include <QObject>
 #include <QTimer>
@@ -42,11 +42,9 @@ public:
     void poll();
 
     void setSingleShot(bool singleShot) { singleShot_ = singleShot; }
-    bool isSingleShot() const { return singleShot_; }
 
     // Longest wait before the clock is looked at again (at least 1 ms).
     void setMaximumChunk(std::int64_t chunkMs);
-    std::int64_t maximumChunk() const { return maximumChunk_; }
 
 signals:
     void timeout();

@@ -7,7 +7,7 @@
 #include "ui/confirm_dialog.h"
 #include "platform/global_hot_key.h"
 #include "platform/monitor_watcher.h"
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 #include "platform/ipc/update_message_server.h"
 #include "platform/monitors.h"
 #include "platform/desktop/set_wallpaper_ext.h"

@@ -2,7 +2,7 @@
 
 #include "change/change_report.h"
 #include "schedule/change_schedule.h"
-#include "schedule/clock.h"
+#include "core/clock.h"
 #include "schedule/load_sampler.h"
 #include "ui/app_context.h"
 #include "ui/own_collection_host.h"

@@ -20,7 +20,7 @@ namespace tolvan {
 // left as it was, and the same input always gives the same pixels.
 //
 // A text hangs from its top-left corner with its baseline one em (the pixel size) below
-// it, where the original faces had theirs. DejaVu's own ascent is a pixel shorter, which
+// it: the calendar's layout is measured from that baseline. DejaVu's own ascent is a pixel shorter, which
 // would lift the ascenders of the column heads onto the frame line beneath the title.
 //
 // Drawing text needs a QGuiApplication: callers must have created one (tests use the

@@ -1,7 +1,7 @@
 // The "Tolvan update" frame parser: any bytes a peer sends are classified, and a frame that
 // decodes is written back as the same bytes.
 
-#include "platform/ipc/update_message_frame.h"
+#include "protocol/update_message_frame.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The real importer process talking to a real UpdateMessageServer in this process.
 
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 #include "platform/ipc/update_message_server.h"
 
 #include <QCoreApplication>

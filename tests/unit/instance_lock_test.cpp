@@ -2,7 +2,7 @@
 // tests/integration/single_instance_test.cpp.
 
 #include "platform/ipc/instance_lock.h"
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 
 #include "unit/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 
 #include "unit/temp_folder.h"
 

@@ -1,8 +1,8 @@
 #include "platform/ipc/instance_hand_over.h"
 
 #include "platform/ipc/instance_lock.h"
-#include "platform/ipc/update_message_client.h"
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_client.h"
+#include "protocol/update_message_folder.h"
 
 #include <chrono>
 #include <thread>

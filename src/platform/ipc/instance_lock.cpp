@@ -1,6 +1,6 @@
 #include "platform/ipc/instance_lock.h"
 
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 
 #include <QLockFile>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ipc/update_message_frame.h"
+#include "protocol/update_message_frame.h"
 
 #include <QObject>
 

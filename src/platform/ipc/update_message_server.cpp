@@ -1,7 +1,7 @@
 #include "platform/ipc/update_message_server.h"
 
 #include "platform/ipc/update_message_connection.h"
-#include "platform/ipc/update_message_folder.h"
+#include "protocol/update_message_folder.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ipc/update_message_frame.h"
+#include "protocol/update_message_frame.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,7 +44,6 @@ public:
     // Creates the socket. False, with errorString() telling why, when the runtime folder is
     // not private to this user or the socket cannot be made.
     bool listen();
-    bool isListening() const { return descriptor_ >= 0; }
     QString errorString() const { return error_; }
     QString socketPath() const { return QString::fromStdString(path_); }
     // The id this process is known by to senders: its process id.

@@ -1,4 +1,6 @@
-#include "platform/ipc/update_message_client.h"
+#include "protocol/update_message_client.h"
+
+#include "protocol/update_message_folder.h"
 
 #include <chrono>
 #include <cerrno>
@@ -26,12 +28,15 @@ struct SocketHandle {
     }
 };
 
+// Connects the socket; ECONNREFUSED in errno when nothing listens on the path any more.
 bool connectTo(int descriptor, const std::string &path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
         return false;
+    }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     int connected = -1;
     do {
@@ -90,17 +95,37 @@ bool receiveAnswer(int descriptor, int waitMs)
 
 } // namespace
 
-bool sendUpdateMessage(const std::string &socketPath, const UpdateMessage &message, int waitMs)
+UpdateMessageDelivery deliverUpdateMessage(const std::string &socketPath, const UpdateMessage &message, int waitMs)
 {
     SocketHandle socket;
     if (socket.descriptor < 0)
-        return false;
+        return UpdateMessageDelivery::NotHandled;
     // Bounds a connect that waits for room in a busy receiver's queue, and the send.
     const timeval limit{waitMs / 1000, (waitMs % 1000) * 1000};
     ::setsockopt(socket.descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    return connectTo(socket.descriptor, socketPath) && peerIsThisUser(socket.descriptor)
-           && sendWhole(socket.descriptor, formatUpdateMessageFrame(message))
-           && receiveAnswer(socket.descriptor, waitMs);
+    if (!connectTo(socket.descriptor, socketPath))
+        return errno == ECONNREFUSED ? UpdateMessageDelivery::NobodyListens : UpdateMessageDelivery::NotHandled;
+    return peerIsThisUser(socket.descriptor) && sendWhole(socket.descriptor, formatUpdateMessageFrame(message))
+                   && receiveAnswer(socket.descriptor, waitMs)
+               ? UpdateMessageDelivery::Handled
+               : UpdateMessageDelivery::NotHandled;
+}
+
+bool sendUpdateMessage(const std::string &socketPath, const UpdateMessage &message, int waitMs)
+{
+    return deliverUpdateMessage(socketPath, message, waitMs) == UpdateMessageDelivery::Handled;
+}
+
+void sendUpdateMessageToAll(const std::string &programFolder, const UpdateMessage &message, int waitMs)
+{
+    const std::string folder = updateMessageFolderPath();
+    std::string reason;
+    if (!isPrivateUpdateMessageFolder(folder, &reason))
+        return;
+    for (const std::string &path : updateMessageSockets(folder, programFolderKey(programFolder), true)) {
+        if (deliverUpdateMessage(path, message, waitMs) == UpdateMessageDelivery::NobodyListens)
+            ::unlink(path.c_str()); // its program has ended without removing it
+    }
 }
 
 } // namespace tolvan

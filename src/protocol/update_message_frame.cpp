@@ -1,4 +1,4 @@
-#include "platform/ipc/update_message_frame.h"
+#include "protocol/update_message_frame.h"
 
 #include <charconv>
 
