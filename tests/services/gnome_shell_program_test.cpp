@@ -115,8 +115,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shownFile().contains(folder) || !program_.isRunning(); }))
             << shownFile().toStdString() << "\n" << program_.output();
         ASSERT_TRUE(program_.isRunning()) << program_.output();
-        EXPECT_EQ(session_->setting(QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-options")),
-                  MonitorCount > 1 ? QStringLiteral("'spanned'") : QStringLiteral("'wallpaper'"));
+        EXPECT_EQ(session_->setting(QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-options"))
+                      .toStdString(),
+                  MonitorCount > 1 ? "'spanned'" : "'wallpaper'");
         EXPECT_EQ(shownDifference(), 0);
 
         const std::string before = fileBytes(program_.file("Tolvan.bmp"));
