@@ -124,13 +124,14 @@ public:
         return printed.isValid() ? printed.value().trimmed() : QStringLiteral("<") + printed.error().message() + ">";
     }
 
-    // The picture each screen's desktop shows, one line each, by screen number.
-    QString shownFiles() const
+    // The picture each screen's desktop shows, by screen number.
+    QStringList shownFiles() const
     {
         return evaluate(QStringLiteral(
             "for (const d of desktops().sort((a, b) => a.screen - b.screen)) {"
             " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
-            " print(d.readConfig('Image') + '\\n'); }"));
+            " print(d.readConfig('Image') + '\\n'); }"))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // What every screen shows, as one picture (spectacle, through KWin); a null image when it

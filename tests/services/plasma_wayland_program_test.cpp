@@ -100,19 +100,27 @@ TEST_F(PlasmaWaylandProgramTest, EachScreenShowsItsPartAfterStartUpAndAfterAChan
     program_.writeConfig(configShowing(2));
     ASSERT_TRUE(program_.start(std::string(), programEnvironment()));
     const QString folder = QUrl::fromLocalFile(QString::fromStdString(program_.folder())).toString();
-    ASSERT_TRUE(waitUntil([&] { return desktop_->shownFiles().count(folder) == kOutputs || !program_.isRunning(); }))
-        << desktop_->shownFiles().toStdString() << "\n" << program_.output();
+    // Every screen shows one of ours, and none the one it showed `before`.
+    const auto everyScreenShowsOursBut = [&](const QStringList &before) {
+        const QStringList now = desktop_->shownFiles();
+        if (now.size() != kOutputs)
+            return false;
+        for (int i = 0; i < now.size(); ++i) {
+            if (!now[i].startsWith(folder) || (i < before.size() && now[i] == before[i]))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return everyScreenShowsOursBut({}) || !program_.isRunning(); }))
+        << desktop_->shownFiles().join('\n').toStdString() << "\n" << program_.output();
     ASSERT_TRUE(program_.isRunning()) << program_.output();
     EXPECT_EQ(shownDifference(), 0);
 
     const std::string before = fileBytes(program_.file("Tolvan.bmp"));
-    const QString shownBefore = desktop_->shownFiles();
+    const QStringList shownBefore = desktop_->shownFiles();
     const CommandResult change = runCommand(program_, {QStringLiteral("--change")}, programEnvironment());
     ASSERT_TRUE(change.ended && change.exitCode == ExitDone) << change.errorOutput << "\n" << program_.output();
-    ASSERT_TRUE(waitUntil([&] {
-        const QString now = desktop_->shownFiles();
-        return now != shownBefore && now.count(folder) == kOutputs;
-    })) << program_.output();
+    ASSERT_TRUE(waitUntil([&] { return everyScreenShowsOursBut(shownBefore); })) << program_.output();
     EXPECT_NE(fileBytes(program_.file("Tolvan.bmp")), before);
     EXPECT_EQ(shownDifference(), 0);
 }
