@@ -11,6 +11,7 @@
 #include "services/desktop_program.h"
 #include "services/gnome_shell_session.h"
 #include "services/shown_wallpaper.h"
+#include "services/tray_and_portal_stand_ins.h"
 
 #include "core/command_line.h"
 #include "integration/program_commands.h"
@@ -54,21 +55,13 @@ protected:
         started_ = new ::testing::AssertionResult(session_->start());
         if (!*started_)
             return;
-        tray_ = new BusServiceProcess(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                      QStringLiteral(TOLVAN_WATCHER_STAND_IN), {session_->path(QStringLiteral("items.txt"))});
-        portal_ = new BusServiceProcess(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                        QStringLiteral(TOLVAN_PORTAL_STAND_IN),
-                                        {QStringLiteral("accept"), session_->path(QStringLiteral("bound.txt"))});
-        if (const ::testing::AssertionResult tray = tray_->start(); !tray)
-            *started_ = tray;
-        else if (const ::testing::AssertionResult portal = portal_->start(); !portal)
-            *started_ = portal;
+        standIns_ = new TrayAndPortalStandIns(session_->path(QStringLiteral("home")));
+        *started_ = standIns_->start();
     }
 
     static void TearDownTestSuite()
     {
-        delete portal_;
-        delete tray_;
+        delete standIns_;
         delete started_;
         delete session_;
     }
@@ -131,8 +124,7 @@ protected:
 
     static GnomeShellSession *session_;
     static ::testing::AssertionResult *started_;
-    static BusServiceProcess *tray_;
-    static BusServiceProcess *portal_;
+    static TrayAndPortalStandIns *standIns_;
     StagedProgram program_{QStringLiteral("tolvan-gnome")};
 };
 
@@ -141,9 +133,7 @@ GnomeShellSession *GnomeShellProgramTest<MonitorCount>::session_ = nullptr;
 template <int MonitorCount>
 ::testing::AssertionResult *GnomeShellProgramTest<MonitorCount>::started_ = nullptr;
 template <int MonitorCount>
-BusServiceProcess *GnomeShellProgramTest<MonitorCount>::tray_ = nullptr;
-template <int MonitorCount>
-BusServiceProcess *GnomeShellProgramTest<MonitorCount>::portal_ = nullptr;
+TrayAndPortalStandIns *GnomeShellProgramTest<MonitorCount>::standIns_ = nullptr;
 
 using GnomeShellOneMonitorTest = GnomeShellProgramTest<1>;
 using GnomeShellTwoMonitorsTest = GnomeShellProgramTest<2>;

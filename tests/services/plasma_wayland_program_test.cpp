@@ -13,6 +13,7 @@
 #include "services/desktop_program.h"
 #include "services/plasma_desktop_session.h"
 #include "services/shown_wallpaper.h"
+#include "services/tray_and_portal_stand_ins.h"
 
 #include <QUrl>
 
@@ -41,21 +42,13 @@ protected:
         started_ = new ::testing::AssertionResult(desktop_->start(kOutputs));
         if (!*started_)
             return;
-        tray_ = new BusServiceProcess(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                      QStringLiteral(TOLVAN_WATCHER_STAND_IN), {desktop_->path(QStringLiteral("items.txt"))});
-        portal_ = new BusServiceProcess(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                        QStringLiteral(TOLVAN_PORTAL_STAND_IN),
-                                        {QStringLiteral("accept"), desktop_->path(QStringLiteral("bound.txt"))});
-        if (const ::testing::AssertionResult tray = tray_->start(); !tray)
-            *started_ = tray;
-        else if (const ::testing::AssertionResult portal = portal_->start(); !portal)
-            *started_ = portal;
+        standIns_ = new TrayAndPortalStandIns(desktop_->path(QStringLiteral("home")));
+        *started_ = standIns_->start();
     }
 
     static void TearDownTestSuite()
     {
-        delete portal_;
-        delete tray_;
+        delete standIns_;
         delete started_;
         delete desktop_;
     }
@@ -85,15 +78,13 @@ protected:
 
     static PlasmaDesktopSession *desktop_;
     static ::testing::AssertionResult *started_;
-    static BusServiceProcess *tray_;
-    static BusServiceProcess *portal_;
+    static TrayAndPortalStandIns *standIns_;
     StagedProgram program_{QStringLiteral("tolvan-plasma")};
 };
 
 PlasmaDesktopSession *PlasmaWaylandProgramTest::desktop_ = nullptr;
 ::testing::AssertionResult *PlasmaWaylandProgramTest::started_ = nullptr;
-BusServiceProcess *PlasmaWaylandProgramTest::tray_ = nullptr;
-BusServiceProcess *PlasmaWaylandProgramTest::portal_ = nullptr;
+TrayAndPortalStandIns *PlasmaWaylandProgramTest::standIns_ = nullptr;
 
 TEST_F(PlasmaWaylandProgramTest, EachScreenShowsItsPartAfterStartUpAndAfterAChange)
 {
