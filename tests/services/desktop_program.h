@@ -5,6 +5,7 @@
 
 #include "integration/staged_program.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -21,6 +22,17 @@ inline std::string configShowing(int number)
     const std::string index = std::to_string(number);
     return "[settings]\r\nupdatever=0\r\nupdatewal=0\r\ncpuload=100\r\nplaatsing=3\r\nwisseling=4\r\n"
            "imgnum=251214001000" + index + "\r\nimage=" + index + "\r\nvolgorde=2\r\n[kalender]\r\ntoon=0\r\n";
+}
+
+// The program folder as a first run leaves it, without its marker: the shipped tables in
+// place. A first run would open the window whatever the settings say.
+inline ::testing::AssertionResult asAfterTheFirstRun(const StagedProgram &program)
+{
+    const auto file = [&](const char *name) { return QString::fromStdString(program.file(name)); };
+    QFile::remove(file("firstrun.ini"));
+    if (!QFile::rename(file("NEWcollecties.ini"), file("collecties.ini")) || !QFile::rename(file("NEWimages.ini"), file("images.ini")))
+        return ::testing::AssertionFailure() << "the staged program has no shipped tables";
+    return ::testing::AssertionSuccess();
 }
 
 // The real-desktop tests run once, in the normal build: under the sanitizers the desktops
