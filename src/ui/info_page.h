@@ -7,7 +7,8 @@ class QLabel;
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
+class LanguageTexts;
 
 // The "Info" tab: version, file date, maker, site and contact, and the legend of
 // the list icons.
@@ -16,6 +17,8 @@ class InfoPage : public QWidget {
 public:
     explicit InfoPage(QWidget *parent);
 
+    // Puts the texts of sections "Info" and "Tab5" on the page.
+    void applyTexts(const LanguageTexts &texts);
     // The maker's site and contact addresses as the settings give them.
     void showMakerAddresses(const QString &site, const QString &mail);
 

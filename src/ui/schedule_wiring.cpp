@@ -5,13 +5,9 @@
 
 #include "change/wallpaper_change.h"
 
-#include "schedule/load_graph.h"
 #include "schedule/schedule_rules.h"
+#include "ui/settings_controller.h"
 #include "ui/settings_page.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QPixmap>
 
 namespace tolvan {
 
@@ -32,30 +28,17 @@ void TForm1::buildSchedule()
         if (!ctx_.loading)
             RadioButton6Click();
     });
-    connect(TabSheet2, &SettingsPage::Edit7Change, this, &TForm1::Edit7Change);
-    connect(TabSheet2, &SettingsPage::CheckBox6Click, this, &TForm1::Edit7Change);
 }
 
 void TForm1::Timer2Timer()
 {
     sampler_.sample();
-    TabSheet2->Label4->setText(QString::fromStdString(sampler_.guard().Label4()));
-    TabSheet2->Label24->setText(QString::fromStdString(sampler_.guard().Label24()));
-    if (TabSheet2->isVisible())
-        TabSheet2->Image14->setPixmap(QPixmap::fromImage(sampler_.graph().image()));
+    settings_->showLoad();
 
     // A change that fell due while the machine slept follows within a second.
     schedule_->Timer1().poll();
     if (schedule_->midnightRefreshDue(ctx_.settings.unit))
         WisselWall(ctx_.settings.Edit5, ctx_.currentTitle);
-}
-
-void TForm1::Edit7Change()
-{
-    const ThresholdLinePlacement line =
-        placeThresholdLine(TabSheet2->Image14->y(), ctx_.settings.cpuLimit, ctx_.settings.cpuLineShown);
-    TabSheet2->Image15->move(TabSheet2->Image14->x(), line.top);
-    TabSheet2->Image15->setVisible(line.visible);
 }
 
 void TForm1::scheduleAtStartUp()
