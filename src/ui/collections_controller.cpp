@@ -43,6 +43,7 @@ void CollectionsController::connectPage()
     connect(page->StringGrid1, &GridView::cellClick, this, &CollectionsController::StringGrid1Click);
     connect(page->StringGrid1, &GridView::rightButtonPressed, this,
             [this](const QPoint &position) { StringGrid1MouseDown(Qt::RightButton, position); });
+    connect(page->StringGrid2, &GridView::cellClick, this, &CollectionsController::followPictureRow);
     connect(page->StringGrid2, &GridView::cellClick, this, &CollectionsController::StringGrid2Click);
     connect(page->StringGrid2, &GridView::doubleClick, this, &CollectionsController::StringGrid2DblClick);
     connect(page->StringGrid2, &GridView::rightButtonPressed, this,
@@ -102,6 +103,11 @@ void CollectionsController::setCurrentCollectionRow(int row)
 void CollectionsController::followCollectionRow()
 {
     collectionRow_ = page_->StringGrid1->row();
+}
+
+void CollectionsController::followPictureRow()
+{
+    pictureRow_ = page_->StringGrid2->row();
 }
 
 void CollectionsController::followTables()

@@ -24,7 +24,8 @@ class WallpaperChange;
 // list, the preview of a picture with its information, the counters, the files dropped on
 // the window, and the own-collection dialog's view of the lists.
 //
-// The current collection is a value kept here, not read back from the list; the lists and
+// The current collection and picture are values kept here, not read back from the lists
+// (they follow the lists' current cells as the user moves them); the collection list and
 // the counters follow the data's announced changes.
 class CollectionsController : public QObject, public OwnCollectionHost {
     Q_OBJECT
@@ -108,6 +109,9 @@ private:
     // last row when its row is gone), as the list's own current cell does.
     void followTables();
     void followCollectionRow();
+    void followPictureRow();
+    // A cell of the current picture's row of the picture list; empty when the list is empty.
+    const std::string &currentPictureCell(int column) const;
     void refillPictureList();
     void movePicture(int offset);
     void moveCollection(int offset);
@@ -126,6 +130,7 @@ private:
     TForm2 *Form2 = nullptr;
     QObject *dropRedirect_ = nullptr;
     int collectionRow_ = 0; // the current collection: a row of ctx_.collections
+    int pictureRow_ = 0;    // the current picture: a row of the picture list
 };
 
 } // namespace tolvan

@@ -17,6 +17,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 namespace tolvan {
 
 void CollectionsController::Grid2refresh()
@@ -27,28 +29,36 @@ void CollectionsController::Grid2refresh()
 
 void CollectionsController::refillPictureList()
 {
-    page_->StringGrid2->refill(picturesOfCollection(ctx_.images, currentCollectionNumber()));
+    PictureListView *list = page_->StringGrid2;
+    list->refill(picturesOfCollection(ctx_.images, currentCollectionNumber()));
+    // The current picture stays, on the last row when there are fewer rows now (as the list's).
+    pictureRow_ = std::max(0, std::min(pictureRow_, list->pictures().rowCount() - 1));
+}
+
+const std::string &CollectionsController::currentPictureCell(int column) const
+{
+    const Table &pictures = page_->StringGrid2->pictures();
+    return pictures.cell(std::min(pictureRow_, pictures.rowCount() - 1), column);
 }
 
 std::string CollectionsController::currentPictureId() const
 {
-    return page_->StringGrid2->currentCell(ImageColumn::Id);
+    return currentPictureCell(ImageColumn::Id);
 }
 
 void CollectionsController::setCurrentPictureTitle(const std::string &title)
 {
-    PictureListView *list = page_->StringGrid2;
-    list->listModel()->setCell(list->row(), ImageColumn::Title, title);
+    page_->StringGrid2->listModel()->setCell(pictureRow_, ImageColumn::Title, title);
 }
 
 void CollectionsController::StringGrid2Click()
 {
     const auto command = ctx_.command();
     PictureListView *list = page_->StringGrid2;
-    const std::string &state = list->currentCell(ImageColumn::State);
+    const std::string &state = currentPictureCell(ImageColumn::State);
     if (state == "4" || state == "5")
         MarkMissingImages(); // may move the current cell: the rest works on the new one
-    const std::string id = list->currentCell(ImageColumn::Id);
+    const std::string id = currentPictureCell(ImageColumn::Id);
     if (!id.empty()) {
         if (list->col() == ImageColumn::Title) {
             if (!Thumb(id))
@@ -56,8 +66,8 @@ void CollectionsController::StringGrid2Click()
             Thumbinfo(id);
         } else if (list->col() == ImageColumn::Collection) {
             const std::string switched =
-                clickedPictureState(list->currentCell(ImageColumn::State), countSwitchedOnPictures(ctx_.images));
-            list->listModel()->setCell(list->row(), ImageColumn::State, switched);
+                clickedPictureState(currentPictureCell(ImageColumn::State), countSwitchedOnPictures(ctx_.images));
+            list->listModel()->setCell(pictureRow_, ImageColumn::State, switched);
             setPictureState(ctx_.images, id, switched);
             ctx_.changed(DataPart::Images);
         }
@@ -69,8 +79,8 @@ void CollectionsController::StringGrid2DblClick()
 {
     const auto command = ctx_.command();
     PictureListView *list = page_->StringGrid2;
-    const std::string id = list->currentCell(ImageColumn::Id);
-    if (list->col() != ImageColumn::Title || id.empty() || list->currentCell(ImageColumn::State) == "4")
+    const std::string id = currentPictureCell(ImageColumn::Id);
+    if (list->col() != ImageColumn::Title || id.empty() || currentPictureCell(ImageColumn::State) == "4")
         return;
     ctx_.StringGrid3.Imagelist(ctx_.images);
     if (!change_.WisselWall(id, {}))
@@ -96,7 +106,7 @@ void CollectionsController::movePicture(int offset)
 {
     const auto command = ctx_.command();
     PictureListView *list = page_->StringGrid2;
-    const int row = list->row();
+    const int row = pictureRow_;
     const int other = row + offset;
     if (other < 0 || other >= list->pictures().rowCount())
         return;
@@ -127,25 +137,23 @@ void CollectionsController::SpeedButton10Click()
         showMessage(window_, displayText(error.what()));
         return;
     }
-    PictureListView *list = page_->StringGrid2;
     if (number <= 800)
         showMessage(window_, displayText(ctx_.texts[Text::OverigeSchermen_Msg11]));
     else if (number > 900 && number <= 999 && Form2)
-        Form2->open(OwnCollectionMode::ImageEdit, list->currentCell(ImageColumn::Title),
-                    list->currentCell(ImageColumn::Source));
+        Form2->open(OwnCollectionMode::ImageEdit, currentPictureCell(ImageColumn::Title),
+                    currentPictureCell(ImageColumn::Source));
     else if (number > 800 && number < 900 && Form2)
-        Form2->open(OwnCollectionMode::ImageEditMap, list->currentCell(ImageColumn::Title));
+        Form2->open(OwnCollectionMode::ImageEditMap, currentPictureCell(ImageColumn::Title));
 }
 
 void CollectionsController::SpeedButton2Click()
 {
     const auto command = ctx_.command();
-    PictureListView *list = page_->StringGrid2;
-    const std::string id = list->currentCell(ImageColumn::Id);
+    const std::string id = currentPictureCell(ImageColumn::Id);
     if (id.empty())
         return; // the collection has no pictures
     const LanguageTexts &t = ctx_.texts;
-    const std::string question = t[Text::OverigeSchermen_Msg5] + "\r\n\"" + list->currentCell(ImageColumn::Title) +
+    const std::string question = t[Text::OverigeSchermen_Msg5] + "\r\n\"" + currentPictureCell(ImageColumn::Title) +
                                  "\"" + t[Text::OverigeSchermen_Msg6];
     if (!confirm(window_, t, displayText(question)))
         return;

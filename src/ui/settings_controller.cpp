@@ -34,6 +34,7 @@ SettingsController::SettingsController(AppContext &context, SettingsPage *page, 
     connect(page_, &SettingsPage::Presentatie, this, &SettingsController::Presentatie);
     connect(page_, &SettingsPage::Edit7Change, this, &SettingsController::Edit7Change);
     connect(page_, &SettingsPage::CheckBox6Click, this, &SettingsController::Edit7Change);
+    connect(page_, &SettingsPage::settingsChanged, this, [this] { ctx_.changed(DataPart::Settings); });
 }
 
 void SettingsController::Presentatie()
