@@ -163,4 +163,16 @@ void InfoPage::applyTexts(const LanguageTexts &t)
     Label54->setText(Label53->text());
 }
 
+void InfoPage::showVersion(const QString &fileDate, const QString &version)
+{
+    Label20->setText(fileDate);
+    Label21->setText(version);
+}
+
+void InfoPage::copyStatePictures()
+{
+    Image16->setPixmap(Image13->pixmap());
+    Image18->setPixmap(Image12->pixmap());
+}
+
 } // namespace tolvan

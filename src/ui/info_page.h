@@ -19,6 +19,10 @@ public:
 
     // Puts the texts of sections "Info" and "Tab5" on the page.
     void applyTexts(const LanguageTexts &texts);
+    // The program file's date and the version (start-up).
+    void showVersion(const QString &fileDate, const QString &version);
+    // The legend's state pictures "1" and "0" are copies of "Aktief" and "Niet Aktief" (start-up).
+    void copyStatePictures();
     // The maker's site and contact addresses as the settings give them.
     void showMakerAddresses(const QString &site, const QString &mail);
 

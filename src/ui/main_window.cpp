@@ -3,6 +3,7 @@
 #include "core/tray_hint.h"
 #include "core/text_codec.h"
 #include "ui/addon_page.h"
+#include "ui/change_timers.h"
 #include "ui/collections_controller.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
@@ -15,6 +16,7 @@
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
 #include "ui/monitor_recompose.h"
+#include "ui/online_wiring.h"
 #include "ui/maker_links.h"
 #include "change/wallpaper_change.h"
 #include "wallpaper/composition.h"
@@ -69,8 +71,9 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     connect(TabSheet5, &InfoPage::Label8Click, links, &MakerLinks::Label8Click);
     connect(TabSheet5, &InfoPage::Label7Click, links, &MakerLinks::Label7Click);
     connect(PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1, &QAction::triggered, links, &MakerLinks::Label8Click);
-    buildSchedule();
-    buildOnlineCheck();
+    timers_ = new ChangeTimers(ctx_, clock_, *change_, sampler_, TabSheet2, *settings_, this);
+    connect(timers_, &ChangeTimers::changeDue, this, &TForm1::Button1Click);
+    online_ = new OnlineWiring(ctx_, clock_, TabSheet2->BitBtn2, this);
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
     // importer's wait ends only when the import is done.
     updateServer_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);
@@ -166,13 +169,18 @@ void TForm1::connectPages()
     // starts anew.
     connect(collections_, &CollectionsController::pictureChosen, this, [this] {
         setTrayHint(ctx_.currentTitle);
-        RadioButton6Click();
+        timers_->RadioButton6Click();
     });
 }
 
 void TForm1::useOwnCollectionDialog(TForm2 *dialog)
 {
     collections_->useOwnCollectionDialog(dialog);
+}
+
+void TForm1::useNotificationPopup(TForm3 *popup)
+{
+    online_->useNotificationPopup(popup);
 }
 
 void TForm1::buildTray()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "change/change_report.h"
-#include "schedule/change_schedule.h"
 #include "schedule/clock.h"
 #include "schedule/load_sampler.h"
 #include "ui/app_context.h"
@@ -23,6 +22,8 @@ namespace tolvan {
 class AddonPage;
 class CollectionsPage;
 class CalendarPage;
+class OnlineWiring;
+class ChangeTimers;
 class CollectionsController;
 class SettingsController;
 class InfoPage;
@@ -30,8 +31,6 @@ class SettingsPage;
 class TitleBar;
 class TForm2;
 class TForm3;
-class PopupSlide;
-class UpdateCheck;
 class TrayMenu;
 class GlobalHotKey;
 class UpdateMessageServer;
@@ -40,8 +39,6 @@ class SaveDebouncer;
 class StatusLine;
 class TrayAvailability;
 class OnceNotices;
-class DesktopNotifications;
-struct PopupContent;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
 // row of buttons, reached through its tray icon. It owns the program's data and wires
@@ -69,8 +66,6 @@ public:
     // the picture's file is missing (after marking it) or an error was reported: the
     // caller's remaining steps are skipped.
     bool WisselWall(const std::string &imageId, const std::string &title);
-    // Restarts the countdown to the next automatic change and stores its moment.
-    void RadioButton6Click();
     // Imports every package waiting in the "import" folder.
     void Button3Click();
     // Makes package files open with the importer (per user).
@@ -128,13 +123,6 @@ private:
     void buildWindow();
     // The pages' own behaviour, and what the window does for them.
     void connectPages();
-    void buildSchedule();
-    void buildOnlineCheck();
-    // The check's news through the desktop's notification service (Wayland sessions).
-    void notifyDesktop(const PopupContent &content);
-    static constexpr int NotificationTimeoutMs = 10000; // as long as the pop-up stays up
-    // End of start-up: the online check 20 seconds from now when it is due.
-    void armOnlineCheck();
     // What the wallpaper change reports is shown here.
     void showPreview(const Bitmap &thumbnail) override;
     void showPictureInfo(const std::string &imageId) override;
@@ -142,14 +130,6 @@ private:
     void message(const QString &text) override;
     void wallpaperShown(const std::string &title) override;
     void changeMade() override;
-    std::string frequencyText() const;
-    void reportArming(int result);
-    bool storeNextMoment(const std::string &date, const std::string &time);
-    void Timer2Timer();
-    void scheduleAtStartUp();
-    // Composes the current picture again (for the monitors as they are now) without choosing
-    // another; nothing before the first change.
-    void recomposeCurrentPicture();
     void buildTray();
     // The tray icon, made once a tray is there (the toolkit picks the kind of icon then).
     void makeTrayIcon();
@@ -176,20 +156,17 @@ private:
     CollectionsController *collections_ = nullptr;
     SettingsController *settings_ = nullptr;
     SystemClock clock_;
-    ChangeSchedule *schedule_ = nullptr; // Timer1 and the arming routine
-    QTimer *Timer2 = nullptr;            // the one-second tick
+    ChangeTimers *timers_ = nullptr; // Timer1 with its arming, and the one-second tick
     LoadSampler sampler_;
     UpdateMessageServer *updateServer_ = nullptr;
     GlobalHotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
-    UpdateCheck *updateCheck_ = nullptr; // BitBtn2Click and Timer3
-    PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
+    OnlineWiring *online_ = nullptr; // the online check and its news
     SaveDebouncer *saveDebouncer_ = nullptr;
     bool exiting_ = false;
     StatusLine *statusLine_ = nullptr;
     TrayAvailability *trayAvailability_ = nullptr;
     OnceNotices *onceNotices_ = nullptr;
-    DesktopNotifications *desktopNotifications_ = nullptr;
     QString trayHint_;
 };
 

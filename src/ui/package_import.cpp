@@ -6,6 +6,7 @@
 #include "packages/package_association.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
+#include "ui/change_timers.h"
 #include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
 
@@ -45,7 +46,7 @@ void TForm1::Button3Click()
         // start shows it again and an ordered change goes on after it.
         ctx_.StringGrid3.Imagelist(ctx_.images);
         ctx_.rememberShownPicture(*result.lastImageId);
-        RadioButton6Click();
+        timers_->RadioButton6Click();
     }
     collections_->repaintPictureList();
 }

@@ -17,10 +17,12 @@
 #include "ui/addon_list_view.h"
 #include "ui/calendar_page.h"
 #include "ui/save_debouncer.h"
+#include "ui/change_timers.h"
 #include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
 #include "ui/once_notices.h"
+#include "ui/online_wiring.h"
 #include "ui/settings_controller.h"
 #include "ui/settings_page.h"
 #include "ui/status_line.h"
@@ -63,14 +65,14 @@ void TForm1::FormCreate()
     const std::string configPath = ctx_.folder.path(FileName::Config);
 
     runStep([&] {
-        TabSheet5->Label20->setText(
-            QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-"))));
+        const QString date =
+            QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-")));
         ctx_.versionText = GetVersionText("%d.%d.%d");
-        TabSheet5->Label21->setText(QString::fromStdString(ctx_.versionText));
+        TabSheet5->showVersion(date, QString::fromStdString(ctx_.versionText));
         PopupMenu1->setVersion(QString::fromStdString(ctx_.versionText));
     });
     ctx_.loading = true;
-    schedule_->setLoading(true);
+    timers_->setLoading(true);
 
     bool firstRun = false;
     runStep([&] {
@@ -103,10 +105,7 @@ void TForm1::FormCreate()
         }
     });
 
-    runStep([&] {
-        TabSheet5->Image16->setPixmap(TabSheet5->Image13->pixmap());
-        TabSheet5->Image18->setPixmap(TabSheet5->Image12->pixmap());
-    });
+    runStep([&] { TabSheet5->copyStatePictures(); });
 
     runStep([&] {
         const auto command = ctx_.command();
@@ -157,7 +156,7 @@ void TForm1::FormCreate()
 
     runStep([&] { StartupSettings::readNextMoment(config, ctx_.settings); });
 
-    runStep([&] { scheduleAtStartUp(); });
+    runStep([&] { timers_->scheduleAtStartUp(); });
 
     runStep([&] {
         // Without a tray to return to, the window must be reachable: it starts shown, and says
@@ -169,7 +168,7 @@ void TForm1::FormCreate()
             statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
-        schedule_->setLoading(false);
+        timers_->setLoading(false);
         collections_->acceptFileDropsEverywhere();
     });
 
@@ -177,7 +176,7 @@ void TForm1::FormCreate()
 
     runStep([&] {
         settings_->startLoadDisplay();
-        Timer2->start();
+        timers_->startTick();
     });
 
     runStep([&] { settings_->Presentatie(); });
@@ -186,7 +185,7 @@ void TForm1::FormCreate()
 
     runStep([&] { collections_->showFirstCollection(); });
 
-    runStep([&] { armOnlineCheck(); });
+    runStep([&] { online_->armAtStartUp(); });
     runStep([&] { saveChangesSoon(); });
 }
 

@@ -3,10 +3,16 @@
 #include "ui/main_window.h"
 
 #include "change/wallpaper_change.h"
+#include "ui/change_timers.h"
 #include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
 
 namespace tolvan {
+
+void TForm1::Button1Click()
+{
+    change_->changeToNext();
+}
 
 bool TForm1::WisselWall(const std::string &imageId, const std::string &title)
 {
@@ -41,7 +47,7 @@ void TForm1::wallpaperShown(const std::string &title)
 
 void TForm1::changeMade()
 {
-    RadioButton6Click();
+    timers_->RadioButton6Click();
     // Whatever made the change (timer, hot key, tray, import, --change), the picture on the
     // screen is announced: the save follows within seconds, as after a click.
     ctx_.changed(DataPart::CurrentPicture);
