@@ -5,6 +5,7 @@
 #include "platform/ipc/instance_lock.h"
 #include "protocol/update_message_frame.h"
 #include "platform/quit_signals.h"
+#include "ui/collections_controller.h"
 #include "ui/main_window.h"
 #include "ui/notification_popup.h"
 #include "ui/own_collection_dialog.h"
@@ -99,7 +100,7 @@ int main(int argc, char *argv[])
     // Ended while start-up still ran (a signal in the middle of the first change): saved already.
     if (mainWindow.isExiting())
         return 0;
-    tolvan::TForm2 ownCollectionDialog(mainWindow, &mainWindow);
+    tolvan::TForm2 ownCollectionDialog(mainWindow.collectionsPage(), &mainWindow);
     mainWindow.useOwnCollectionDialog(&ownCollectionDialog);
     tolvan::TForm3 notificationPopup(nullptr);
     mainWindow.useNotificationPopup(&notificationPopup);

@@ -14,7 +14,7 @@ namespace tolvan {
 
 class AddonList;
 class AddonTerminator;
-struct AppContext;
+class AppContext;
 
 // The "Add-on" tab: the list of add-ons with their autostart flags, the selected
 // add-on's self-description and preview, and the commands that start, stop and

@@ -6,12 +6,14 @@
 #include "ui/bitmap_pixmap.h"
 #include "ui/plain_text.h"
 #include "wallpaper/calendar.h"
+#include "wallpaper/calendar_names.h"
 #include "wallpaper/calendar_layout.h"
 #include "wallpaper/picture_source.h"
 #include "wallpaper/smooth_resize.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -210,6 +212,27 @@ void CalendarPage::Button5Click()
     if (shown)
         drawCalendarPreview(preview, QDate::currentDate(), ctx_.settings.calendar);
     Image6->setPixmap(toPixmap(preview));
+}
+
+void CalendarPage::applyTexts(const LanguageTexts &t)
+{
+    const auto text = [&t](Text key) { return displayText(t[key]); };
+    const std::pair<QGroupBox *, Text> boxes[] = {{GroupBox13, Text::Tab3_Box1},
+                                                  {GroupBox10, Text::Tab3_Box2},
+                                                  {GroupBox14, Text::Tab3_Box3},
+                                                  {GroupBox11, Text::Tab3_Box4},
+                                                  {GroupBox12, Text::Tab3_Box5}};
+    for (const auto &[box, key] : boxes)
+        box->setTitle(text(key));
+    const std::pair<QAbstractButton *, Text> buttons[] = {
+        {RadioButton17, Text::Tab3_Label1}, {RadioButton18, Text::Tab3_Label2}, {RadioButton10, Text::Tab3_Label3},
+        {RadioButton11, Text::Tab3_Label4}, {RadioButton15, Text::Tab3_Label5}, {RadioButton16, Text::Tab3_Label6},
+        {RadioButton21, Text::Tab3_Label7}, {RadioButton22, Text::Tab3_Label8}, {CheckBox9, Text::Tab3_Label10},
+        {CheckBox12, Text::Tab3_Label11},   {CheckBox10, Text::Tab3_Label12},   {CheckBox11, Text::Tab3_Label13}};
+    for (const auto &[button, key] : buttons)
+        button->setText(text(key));
+    Label30->setText(labelText(t[Text::Tab3_Label9]));
+    setWeekdayNames(calendarNames().longWeekdays);
 }
 
 } // namespace tolvan

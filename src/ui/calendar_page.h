@@ -10,7 +10,8 @@ class QRadioButton;
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
+class LanguageTexts;
 
 // The "Kalender" tab: where and how the calendar is drawn on the wallpaper, with a
 // preview of the current picture carrying the calendar at preview scale.
@@ -21,6 +22,8 @@ public:
 
     // Shows the model's calendar choices on the controls.
     void showModel();
+    // Puts the texts of section "Tab3" and the weekday names of the language on the page.
+    void applyTexts(const LanguageTexts &texts);
     // Fills the week-start list with the weekday names; its text stays.
     void setWeekdayNames(const QStringList &names);
     // Draws the preview (the hidden "Laat Zien" button).

@@ -1,10 +1,13 @@
-// Picture files dropped from the file manager onto the main window.
+// Picture files dropped from the file manager onto the main window: they go to the current
+// collection of the "Collecties" page.
 
-#include "ui/main_window.h"
+#include "ui/collections_controller.h"
 
 #include "collections/collection_number.h"
 #include "collections/dropped_files.h"
 #include "core/text_codec.h"
+#include "ui/app_context.h"
+#include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 
 #include <QDate>
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 
@@ -32,8 +36,8 @@ std::vector<std::string> localFiles(const QMimeData *data)
     return files;
 }
 
-// Takes file drops away from the window's controls (an edit box would take the
-// file's path as text): files dropped anywhere on the window go to the window.
+// Takes file drops to the window and away from the window's controls (an edit box would
+// take the file's path as text): files dropped anywhere on the window go to the page.
 class FileDropRedirect : public QObject {
 public:
     FileDropRedirect(QObject *parent, std::function<void(QDropEvent *)> drop)
@@ -57,6 +61,7 @@ protected:
             auto *dropped = static_cast<QDropEvent *>(event);
             if (localFiles(dropped->mimeData()).empty())
                 break;
+            dropped->acceptProposedAction();
             drop_(dropped);
             return true;
         }
@@ -72,29 +77,28 @@ private:
 
 } // namespace
 
-void TForm1::acceptFileDropsEverywhere()
+void CollectionsController::acceptFileDropsEverywhere()
 {
-    setAcceptDrops(true);
-    auto *redirect = new FileDropRedirect(this, [this](QDropEvent *event) { dropEvent(event); });
-    for (QWidget *child : findChildren<QWidget *>()) {
+    window_->setAcceptDrops(true);
+    for (QWidget *child : window_->findChildren<QWidget *>()) {
         if (child->acceptDrops())
-            child->installEventFilter(redirect);
+            child->installEventFilter(dropRedirect_);
     }
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
+void CollectionsController::watchFileDrops()
 {
-    if (!localFiles(event->mimeData()).empty())
-        event->acceptProposedAction();
+    dropRedirect_ = new FileDropRedirect(this, [this](QDropEvent *event) { dropFiles(event->mimeData()); });
+    window_->installEventFilter(dropRedirect_);
 }
 
-void TForm1::dropEvent(QDropEvent *event)
+void CollectionsController::dropFiles(const QMimeData *data)
 {
+    const auto command = ctx_.command();
     DropInput input;
-    input.files = localFiles(event->mimeData());
+    input.files = localFiles(data);
     if (input.files.empty())
         return;
-    event->acceptProposedAction();
     input.number = currentCollectionNumber();
     input.today = QDate::currentDate().toString(QStringLiteral("yyMMdd")).toStdString();
     input.owner = ctx_.settings.owner;
@@ -103,25 +107,25 @@ void TForm1::dropEvent(QDropEvent *event)
     try {
         result = addDroppedFiles(ctx_.folder, input, ctx_.images);
     } catch (const std::exception &error) {
-        showMessage(this, displayText(error.what()));
+        showMessage(window_, displayText(error.what()));
         return;
     }
+    // The counters above the lists count the dropped pictures.
+    ctx_.changed(DataPart::Images);
     const LanguageTexts &t = ctx_.texts;
     if (result.refusedCollection)
-        showMessage(this, displayText(t[Text::OverigeSchermen_Msg9]));
+        showMessage(window_, displayText(t[Text::OverigeSchermen_Msg9]));
     for (int i = 0; i < result.refusedTypes; ++i)
-        showMessage(this, displayText(t[Text::OverigeSchermen_Msg10]));
+        showMessage(window_, displayText(t[Text::OverigeSchermen_Msg10]));
     for (const std::string &name : result.unstorableNames)
-        showMessage(this, QStringLiteral("Het bestand \"%1\" is niet toegevoegd: een naam met \";\" kan niet "
-                                         "worden opgeslagen.")
-                              .arg(displayText(name)));
+        showMessage(window_, QStringLiteral("Het bestand \"%1\" is niet toegevoegd: een naam met \";\" kan niet "
+                                            "worden opgeslagen.")
+                                 .arg(displayText(name)));
     for (const std::string &name : result.unreadable)
-        showMessage(this, QStringLiteral("Het bestand \"%1\" is niet toegevoegd: het is geen leesbaar bestand.")
-                              .arg(displayText(name)));
+        showMessage(window_, QStringLiteral("Het bestand \"%1\" is niet toegevoegd: het is geen leesbaar bestand.")
+                                 .arg(displayText(name)));
     if (!result.exhausted)
         refillPictureList();
-    // The counters above the lists count the dropped pictures.
-    Telling();
 }
 
 } // namespace tolvan

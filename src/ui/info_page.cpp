@@ -1,8 +1,11 @@
 #include "ui/info_page.h"
 
 #include "core/maker.h"
+#include "core/language_texts.h"
+#include "core/text_codec.h"
 #include "ui/legend_icons.h"
 #include "ui/named_label.h"
+#include "ui/plain_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -138,6 +141,38 @@ void InfoPage::buildLegend()
                     QStringLiteral("Afbeelding niet aanwezig"), Image21);
     grid->setRowStretch(line, 1);
     grid->setColumnStretch(1, 1);
+}
+
+void InfoPage::applyTexts(const LanguageTexts &t)
+{
+    Label26->setText(labelText(t[Text::Info_Info1]));
+    Label5->setText(labelText(t[Text::Info_Info2]));
+    Label10->setText(labelText(t[Text::Info_Info3]));
+    Label9->setText(labelText(t[Text::Info_Info4]));
+    Label8->setToolTip(plainToolTip(displayText(t[Text::Info_Hint1])));
+    Label7->setToolTip(plainToolTip(displayText(t[Text::Info_Hint2])));
+    GroupBox19->setTitle(displayText(t[Text::Tab5_Box1]));
+    GroupBox18->setTitle(displayText(t[Text::Tab5_Box2]));
+    const std::pair<QLabel *, Text> legend[] = {
+        {Label44, Text::Tab5_Label1},  {Label32, Text::Tab5_Label2},  {Label33, Text::Tab5_Label3},
+        {Label45, Text::Tab5_Label4},  {Label46, Text::Tab5_Label5},  {Label47, Text::Tab5_Label6},
+        {Label48, Text::Tab5_Label7},  {Label49, Text::Tab5_Label8},  {Label50, Text::Tab5_Label9},
+        {Label51, Text::Tab5_Label10}, {Label52, Text::Tab5_Label11}, {Label53, Text::Tab5_Label12}};
+    for (const auto &[label, key] : legend)
+        label->setText(labelText(t[key]));
+    Label54->setText(Label53->text());
+}
+
+void InfoPage::showVersion(const QString &fileDate, const QString &version)
+{
+    Label20->setText(fileDate);
+    Label21->setText(version);
+}
+
+void InfoPage::copyStatePictures()
+{
+    Image16->setPixmap(Image13->pixmap());
+    Image18->setPixmap(Image12->pixmap());
 }
 
 } // namespace tolvan

@@ -7,7 +7,8 @@ class QLabel;
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
+class LanguageTexts;
 
 // The "Info" tab: version, file date, maker, site and contact, and the legend of
 // the list icons.
@@ -16,6 +17,12 @@ class InfoPage : public QWidget {
 public:
     explicit InfoPage(QWidget *parent);
 
+    // Puts the texts of sections "Info" and "Tab5" on the page.
+    void applyTexts(const LanguageTexts &texts);
+    // The program file's date and the version (start-up).
+    void showVersion(const QString &fileDate, const QString &version);
+    // The legend's state pictures "1" and "0" are copies of "Aktief" and "Niet Aktief" (start-up).
+    void copyStatePictures();
     // The maker's site and contact addresses as the settings give them.
     void showMakerAddresses(const QString &site, const QString &mail);
 

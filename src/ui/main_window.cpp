@@ -3,6 +3,8 @@
 #include "core/tray_hint.h"
 #include "core/text_codec.h"
 #include "ui/addon_page.h"
+#include "ui/change_timers.h"
+#include "ui/collections_controller.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "platform/global_hot_key.h"
@@ -14,10 +16,12 @@
 #include "ui/calendar_page.h"
 #include "ui/info_page.h"
 #include "ui/monitor_recompose.h"
+#include "ui/online_wiring.h"
 #include "ui/maker_links.h"
 #include "change/wallpaper_change.h"
 #include "wallpaper/composition.h"
 #include "ui/save_debouncer.h"
+#include "ui/settings_controller.h"
 #include "ui/settings_page.h"
 #include "ui/status_line.h"
 #include "ui/title_bar.h"
@@ -60,7 +64,6 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));
     buildWindow();
-    connectCollectionsPage();
     buildTray();
     auto *links = new MakerLinks(ctx_, this);
     connect(Button4, &QPushButton::clicked, links, &MakerLinks::Label8Click);
@@ -68,8 +71,9 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     connect(TabSheet5, &InfoPage::Label8Click, links, &MakerLinks::Label8Click);
     connect(TabSheet5, &InfoPage::Label7Click, links, &MakerLinks::Label7Click);
     connect(PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1, &QAction::triggered, links, &MakerLinks::Label8Click);
-    buildSchedule();
-    buildOnlineCheck();
+    timers_ = new ChangeTimers(ctx_, clock_, *change_, sampler_, TabSheet2, *settings_, this);
+    connect(timers_, &ChangeTimers::changeDue, this, &TForm1::Button1Click);
+    online_ = new OnlineWiring(ctx_, clock_, TabSheet2->BitBtn2, this);
     // Listen for "Tolvan update" from the importer; handled synchronously, so the
     // importer's wait ends only when the import is done.
     updateServer_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);
@@ -138,21 +142,45 @@ void TForm1::buildWindow()
     content->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::changeAskedByUser);
-    connect(TabSheet2, &SettingsPage::Presentatie, this, &TForm1::Presentatie);
+    connectPages();
     // Monitors come and go while the program runs: the dual-screen choice follows, and the
     // wallpaper once the monitors have settled.
     auto *monitors = new MonitorWatcher(this);
-    connect(monitors, &MonitorWatcher::monitorsChanged, this,
-            [this] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() >= 2); });
+    connect(monitors, &MonitorWatcher::monitorsChanged, settings_, &SettingsController::showMonitorCount);
     new MonitorRecompose(monitors, [this] { change_->recomposeCurrent(); }, this);
     connect(TabSheet2, &SettingsPage::ComboBox1Change, this, [this](const QString &text) { Taal(storedText(text)); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1) // (the "Collecties" tab does the same in TabSheet1Show)
-            TabSheet3->clearPreview(); // the preview picture is held only while its tab is used
-    });
     connect(titleBar_, &TitleBar::PNGButton1Click, this, &TForm1::PNGButton1Click);
     connect(titleBar_, &TitleBar::PNGButton2Click, this, &TForm1::PNGButton2Click);
     connect(titleBar_, &TitleBar::PNGButton3Click, this, &TForm1::PNGButton3Click);
+}
+
+void TForm1::connectPages()
+{
+    collections_ = new CollectionsController(ctx_, TabSheet1, *change_, this);
+    settings_ = new SettingsController(ctx_, TabSheet2, sampler_, this);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) == TabSheet1)
+            collections_->TabSheet1Show();
+        else if (PageControl1->widget(index) == TabSheet2)
+            TabSheet3->clearPreview(); // the preview picture is held only while its tab is used
+    });
+    connect(collections_, &CollectionsController::shown, TabSheet3, &CalendarPage::clearPreview);
+    // A picture chosen by a double click is on the screen: the tray says so, the countdown
+    // starts anew.
+    connect(collections_, &CollectionsController::pictureChosen, this, [this] {
+        setTrayHint(ctx_.currentTitle);
+        timers_->RadioButton6Click();
+    });
+}
+
+void TForm1::useOwnCollectionDialog(TForm2 *dialog)
+{
+    collections_->useOwnCollectionDialog(dialog);
+}
+
+void TForm1::useNotificationPopup(TForm3 *popup)
+{
+    online_->useNotificationPopup(popup);
 }
 
 void TForm1::buildTray()
@@ -319,7 +347,9 @@ void TForm1::changeAskedByUser()
         return;
     // The gate itself stays silent; the user who asked is told why nothing happened.
     const QString text = displayText(ctx_.texts[Text::OverigeSchermen_Msg18])
-                         + QStringLiteral(" (%1 / %2 %)").arg(TabSheet2->Label24->text()).arg(ctx_.settings.cpuLimit);
+                         + QStringLiteral(" (%1 / %2 %)")
+                               .arg(QString::fromStdString(sampler_.guard().Label24()))
+                               .arg(ctx_.settings.cpuLimit);
     statusLine_->report(text);
     if (CoolTrayIcon1) {
         CoolTrayIcon1->setToolTip(text);

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "change/change_report.h"
-#include "schedule/change_schedule.h"
 #include "core/clock.h"
 #include "schedule/load_sampler.h"
 #include "ui/app_context.h"
-#include "ui/own_collection_host.h"
 #include "wallpaper/bitmap.h"
 
 #include <QPointer>
@@ -24,13 +22,15 @@ namespace tolvan {
 class AddonPage;
 class CollectionsPage;
 class CalendarPage;
+class OnlineWiring;
+class ChangeTimers;
+class CollectionsController;
+class SettingsController;
 class InfoPage;
 class SettingsPage;
 class TitleBar;
 class TForm2;
 class TForm3;
-class PopupSlide;
-class UpdateCheck;
 class TrayMenu;
 class GlobalHotKey;
 class UpdateMessageServer;
@@ -39,12 +39,11 @@ class SaveDebouncer;
 class StatusLine;
 class TrayAvailability;
 class OnceNotices;
-class DesktopNotifications;
-struct PopupContent;
 
 // The main window: a borderless window with a drawn title strip, five tabs and a
-// row of buttons, reached through its tray icon. It owns the program's data.
-class TForm1 : public QWidget, public OwnCollectionHost, private ChangeReport {
+// row of buttons, reached through its tray icon. It owns the program's data and wires
+// the pages, the tray, the timers and the messages; each page does its own work.
+class TForm1 : public QWidget, private ChangeReport {
     Q_OBJECT
 public:
     explicit TForm1(ProgramFolder folder, QWidget *parent = nullptr);
@@ -53,7 +52,9 @@ public:
     // The start-up sequence; runs once, right after construction.
     void FormCreate();
 
-    AppContext &context() override { return ctx_; }
+    AppContext &context() { return ctx_; }
+    // The "Collecties" page's behaviour; also what the own-collection dialog works on.
+    CollectionsController &collectionsPage() { return *collections_; }
 
     // Saves both tables and all settings. False (after telling the user) on failure.
     bool UpdCollecties();
@@ -65,13 +66,6 @@ public:
     // the picture's file is missing (after marking it) or an error was reported: the
     // caller's remaining steps are skipped.
     bool WisselWall(const std::string &imageId, const std::string &title);
-    // Shows the picture's thumbnail on the "Collecties" page. False when its file is
-    // missing (after marking it): the calling command stops.
-    bool Thumb(const std::string &imageId) override;
-    // Shows the picture's id, source, title and collection.
-    void Thumbinfo(const std::string &imageId) override;
-    // Restarts the countdown to the next automatic change and stores its moment.
-    void RadioButton6Click();
     // Imports every package waiting in the "import" folder.
     void Button3Click();
     // Makes package files open with the importer (per user).
@@ -79,42 +73,7 @@ public:
     // The "Tolvan update" message: lParam 999 imports the waiting packages, 1000 shows the
     // window on "Collecties".
     void WMMYMessage(qint64 wParam, qint64 lParam);
-    // Shows how the chosen placement looks on a screen of the first monitor's shape.
-    void Presentatie();
-    // Marks pictures whose files are gone and refreshes the counters.
-    void MarkMissingImages();
-    // Recomputes the counters of active collections and pictures.
-    void Telling() override;
-    // The picture list refilled from the images table for the current collection;
-    // its current cell becomes column 2, row 0.
-    void Grid2refresh() override;
-    int currentCollectionRow() const override;
-    void setCurrentCollectionRow(int row) override;
-    std::string currentPictureId() const override;
-    void setCurrentPictureTitle(const std::string &title) override;
-
-    // The "Collecties" page's handlers.
-    void StringGrid1Click();
-    void StringGrid1MouseDown(Qt::MouseButton button, const QPoint &position);
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void SpeedButton11Click();
-    void SpeedButton9Click();
-    void StringGrid2Click();
-    void StringGrid2DblClick();
-    void StringGrid2MouseDown(Qt::MouseButton button, const QPoint &position);
-    void SpeedButton7Click();
-    void SpeedButton8Click();
-    void SpeedButton10Click();
-    void SpeedButton2Click();
-    void TabSheet1Show();
-
-    // The own-collection dialog; made after the start-up sequence (null until then).
-    TForm2 *Form2 = nullptr;
-    // Hands the window its own-collection dialog; the collection list follows what
-    // the dialog's saves change each time it closes.
+    // Hands the "Collecties" page its own-collection dialog (made after the start-up sequence).
     void useOwnCollectionDialog(TForm2 *dialog);
     // Hands the window the notification pop-up that the online check fills and slides.
     void useNotificationPopup(TForm3 *popup);
@@ -138,10 +97,6 @@ public:
     // Language names of the "*.lng" files, in directory order.
     std::vector<std::string> languageList;
 
-signals:
-    // A change made another picture the wallpaper (any trigger); the full save follows.
-    void wallpaperChanged();
-
 public slots:
     void Button1Click();
     // The change command asked for by the user (button, hot key, tray, menu, --change): when
@@ -163,26 +118,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Files dropped from the file manager anywhere on the window.
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
-    void buildSchedule();
-    void buildOnlineCheck();
-    // The check's news through the desktop's notification service (Wayland sessions).
-    void notifyDesktop(const PopupContent &content);
-    static constexpr int NotificationTimeoutMs = 10000; // as long as the pop-up stays up
-    // End of start-up: the online check 20 seconds from now when it is due.
-    void armOnlineCheck();
-    // The preview thumbnail of the picture of an image id; empty when its file is missing.
-    std::optional<Bitmap> loadThumbnail(const std::string &imageId);
-    // The picture just made the wallpaper becomes the current one (its rotation index and id).
-    void rememberShownPicture(const std::string &imageId);
-    // Shows the preview, or marks the missing pictures when `thumbnail` is null or the picture
-    // is marked missing; false then.
-    bool showPreview(const std::string &imageId, const Bitmap *thumbnail);
+    // The pages' own behaviour, and what the window does for them.
+    void connectPages();
     // What the wallpaper change reports is shown here.
     void showPreview(const Bitmap &thumbnail) override;
     void showPictureInfo(const std::string &imageId) override;
@@ -190,16 +130,6 @@ private:
     void message(const QString &text) override;
     void wallpaperShown(const std::string &title) override;
     void changeMade() override;
-    int imageRow(const std::string &imageId) const;
-    std::string frequencyText() const;
-    void reportArming(int result);
-    bool storeNextMoment(const std::string &date, const std::string &time);
-    void Timer2Timer();
-    void Edit7Change();
-    void scheduleAtStartUp();
-    // Composes the current picture again (for the monitors as they are now) without choosing
-    // another; nothing before the first change.
-    void recomposeCurrentPicture();
     void buildTray();
     // The tray icon, made once a tray is there (the toolkit picks the kind of icon then).
     void makeTrayIcon();
@@ -219,33 +149,24 @@ private:
     // Runs one start-up step; an error is reported and start-up goes on.
     void runStep(const std::function<void()> &step);
     void applyLanguageToControls();
-    void applyCollectionsPageTexts();
     bool isNormalState() const;
-    void connectCollectionsPage();
-    void acceptFileDropsEverywhere();
-    void loadTablesIntoLists();
-    void refillPictureList();
-    void movePicture(int offset);
-    void moveCollection(int offset);
-    std::string currentCollectionNumber() const;
 
     AppContext ctx_;
     WallpaperChange *change_ = nullptr; // selecting, reading, composing and showing the wallpaper
+    CollectionsController *collections_ = nullptr;
+    SettingsController *settings_ = nullptr;
     SystemClock clock_;
-    ChangeSchedule *schedule_ = nullptr; // Timer1 and the arming routine
-    QTimer *Timer2 = nullptr;            // the one-second tick
+    ChangeTimers *timers_ = nullptr; // Timer1 with its arming, and the one-second tick
     LoadSampler sampler_;
     UpdateMessageServer *updateServer_ = nullptr;
     GlobalHotKey *hotKey_ = nullptr;
     TitleBar *titleBar_ = nullptr;
-    UpdateCheck *updateCheck_ = nullptr; // BitBtn2Click and Timer3
-    PopupSlide *popupSlide_ = nullptr;   // Timer4 and PopupDirection
+    OnlineWiring *online_ = nullptr; // the online check and its news
     SaveDebouncer *saveDebouncer_ = nullptr;
     bool exiting_ = false;
     StatusLine *statusLine_ = nullptr;
     TrayAvailability *trayAvailability_ = nullptr;
     OnceNotices *onceNotices_ = nullptr;
-    DesktopNotifications *desktopNotifications_ = nullptr;
     QString trayHint_;
 };
 

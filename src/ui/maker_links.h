@@ -6,7 +6,7 @@ class QWidget;
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
 class MailSender;
 
 // The ways to the maker and to friends: the recommendation mail, the contact mail and

@@ -13,7 +13,7 @@
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
 
 // The notices that are said once rather than at every start. What was said is kept in
 // "config.ini", section "meldingen", with the kind of session it was said in:

@@ -1,29 +1,30 @@
-// The online check and the notification pop-up: the main window only connects them.
+// The online check and its news: the pop-up or the desktop's notification.
 
-#include "ui/main_window.h"
+#include "ui/online_wiring.h"
 
 #include "core/text_codec.h"
 #include "online/update_check.h"
 #include "platform/desktop_notifications.h"
+#include "ui/app_context.h"
 #include "ui/confirm_dialog.h"
 #include "ui/notification_popup.h"
 #include "ui/popup_slide.h"
-#include "ui/settings_page.h"
 
 #include <QPushButton>
 #include <QStringList>
 
 namespace tolvan {
 
-void TForm1::buildOnlineCheck()
+OnlineWiring::OnlineWiring(AppContext &context, const Clock &clock, QPushButton *checkButton, QWidget *window)
+    : QObject(window)
+    , updateCheck_(new UpdateCheck(context.folder, context.settings, context.texts, clock, this))
+    , popupSlide_(new PopupSlide(this))
 {
-    updateCheck_ = new UpdateCheck(ctx_.folder, ctx_.settings, ctx_.texts, clock_, this);
-    popupSlide_ = new PopupSlide(this);
-    connect(TabSheet2->BitBtn2, &QPushButton::clicked, updateCheck_, &UpdateCheck::BitBtn2Click);
+    connect(checkButton, &QPushButton::clicked, updateCheck_, &UpdateCheck::BitBtn2Click);
     // "On-Line check" waits while a check runs, also the automatic one.
-    connect(updateCheck_, &UpdateCheck::started, TabSheet2->BitBtn2, [this] { TabSheet2->BitBtn2->setEnabled(false); });
-    connect(updateCheck_, &UpdateCheck::finished, TabSheet2->BitBtn2, [this] { TabSheet2->BitBtn2->setEnabled(true); });
-    connect(updateCheck_, &UpdateCheck::message, this, [this](const QString &text) { showMessage(this, text); });
+    connect(updateCheck_, &UpdateCheck::started, checkButton, [checkButton] { checkButton->setEnabled(false); });
+    connect(updateCheck_, &UpdateCheck::finished, checkButton, [checkButton] { checkButton->setEnabled(true); });
+    connect(updateCheck_, &UpdateCheck::message, this, [window](const QString &text) { showMessage(window, text); });
     connect(updateCheck_, &UpdateCheck::showPopup, this, [this](const PopupContent &content) {
         TForm3 *popup = popupSlide_->popup();
         if (!popup)
@@ -36,7 +37,7 @@ void TForm1::buildOnlineCheck()
     });
 }
 
-void TForm1::notifyDesktop(const PopupContent &content)
+void OnlineWiring::notifyDesktop(const PopupContent &content)
 {
     if (!desktopNotifications_) {
         desktopNotifications_ = new DesktopNotifications(this);
@@ -61,12 +62,12 @@ void TForm1::notifyDesktop(const PopupContent &content)
                                   NotificationTimeoutMs);
 }
 
-void TForm1::armOnlineCheck()
+void OnlineWiring::armAtStartUp()
 {
     updateCheck_->armAtStartUp();
 }
 
-void TForm1::useNotificationPopup(TForm3 *popup)
+void OnlineWiring::useNotificationPopup(TForm3 *popup)
 {
     popupSlide_->setPopup(popup);
 }

@@ -4,16 +4,17 @@
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
 
-// What the own-collection dialog needs of the main window: the program's data, the
-// current rows of the two lists, and the refreshes its save runs.
+// What the own-collection dialog needs of the "Collecties" page: the program's data (its
+// saves announce their changes there), the current collection and picture, and the
+// refreshes its save runs.
 class OwnCollectionHost {
 public:
     virtual ~OwnCollectionHost() = default;
 
     virtual AppContext &context() = 0;
-    // Current row of the collection list (StringGrid1), an index into ctx.collections.
+    // The current collection: a row of ctx.collections.
     virtual int currentCollectionRow() const = 0;
     // Makes `row` the collection list's current row; runs StringGrid1Click when it changes.
     virtual void setCurrentCollectionRow(int row) = 0;
@@ -26,7 +27,6 @@ public:
     // Preview of a picture; false when its file is missing (the save then stops).
     virtual bool Thumb(const std::string &imageId) = 0;
     virtual void Thumbinfo(const std::string &imageId) = 0;
-    virtual void Telling() = 0;
 };
 
 } // namespace tolvan

@@ -40,6 +40,8 @@ void TForm2::Button1Click()
 {
     try {
         AppContext &ctx = host_.context();
+        // One save is one command: what it changed is announced once, at its end.
+        const auto command = ctx.command();
         if (Edit1->text().isEmpty() || (mode_ == OwnCollectionMode::NieuwMap && Edit3->text().isEmpty())) {
             showMessage(this, displayText(ctx.texts[Text::OverigeSchermen_Msg8]));
             return;
@@ -53,6 +55,7 @@ void TForm2::Button1Click()
             const int row = host_.currentCollectionRow();
             ctx.collections.setCell(row, CollectionColumn::Name,
                                     typedOrKept(Edit1, ctx.collections.cell(row, CollectionColumn::Name)));
+            ctx.changed(DataPart::Collections);
             host_.setCurrentCollectionRow(row);
             break;
         }
@@ -126,6 +129,8 @@ bool TForm2::saveNewCollection(bool linked)
     const std::string numberText = collectionNumberText(*number);
     const int row = ctx.collections.rowCount();
     ctx.collections.insertRow(row, {"1", numberText, name, linked ? storedText(Edit3->text()) : std::string()});
+    // The counters count the new collection (and its pictures) when the save ends.
+    ctx.changed(DataPart::Collections);
     if (!linked) {
         // Not made current: the list only follows the new row.
         host_.setCurrentCollectionRow(host_.currentCollectionRow());
@@ -133,8 +138,6 @@ bool TForm2::saveNewCollection(bool linked)
         host_.setCurrentCollectionRow(row);
         MakeList(numberText);
     }
-    // The counters above the lists count the new collection and its pictures.
-    host_.Telling();
     return true;
 }
 
@@ -153,6 +156,7 @@ bool TForm2::saveLinkedCollection()
     }
     ctx.collections.setCell(row, CollectionColumn::Name,
                             typedOrKept(Edit1, ctx.collections.cell(row, CollectionColumn::Name)));
+    ctx.changed(DataPart::Collections);
     host_.setCurrentCollectionRow(row);
 
     const std::string oldFolder = ctx.collections.cell(row, CollectionColumn::Folder);
@@ -162,9 +166,9 @@ bool TForm2::saveLinkedCollection()
                                "verwijdert"))) {
         removePicturesOfLinkedCollection(ctx.images, number);
         ctx.collections.setCell(row, CollectionColumn::Folder, storedText(Edit3->text()));
+        ctx.changed(DataPart::Collections | DataPart::Images);
         MakeList(number);
     }
-    host_.Telling();
     return true;
 }
 
@@ -187,6 +191,7 @@ bool TForm2::savePicture(bool withSource)
     host_.setCurrentPictureTitle(title);
     setPictureInformation(ctx.images, id, title,
                           withSource ? std::optional<std::string>(typedOrKept(Edit2, oldSource)) : std::nullopt);
+    ctx.changed(DataPart::Images);
     if (!host_.Thumb(id))
         return false; // the picture's file is missing: the dialog stays open
     host_.Thumbinfo(id);
@@ -203,6 +208,7 @@ void TForm2::MakeList(const std::string &number)
     input.owner = ctx.settings.owner;
     input.collectionOn = ctx.collections.cell(host_.currentCollectionRow(), CollectionColumn::Active) != "0";
     const FolderScanResult result = scanLinkedFolder(input, ctx.images);
+    ctx.changed(DataPart::Images);
     if (result.exhausted) {
         // The pictures beyond the day's last sequence number are not added; say how many.
         showMessage(this, QStringLiteral("Er zijn %1 afbeeldingen toegevoegd; %2 andere zijn niet toegevoegd, omdat "

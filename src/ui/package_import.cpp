@@ -6,29 +6,30 @@
 #include "packages/package_association.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
-#include "ui/collection_list.h"
-#include "ui/collections_page.h"
+#include "ui/change_timers.h"
+#include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
-#include "ui/picture_list_view.h"
 
 namespace tolvan {
 
 void TForm1::Button3Click()
 {
-    const PackageImportResult result = importPackages(ctx_.folder, ctx_.collections, ctx_.images);
-    for (const std::string &message : result.refusals)
-        showMessage(this, displayText(message));
-    for (const std::string &message : result.deletionErrors)
-        showMessage(this, displayText(message));
-    if (!result.completed) {
-        showMessage(this, displayText(result.failure));
-        return;
+    PackageImportResult result;
+    {
+        const auto command = ctx_.command();
+        result = importPackages(ctx_.folder, ctx_.collections, ctx_.images);
+        for (const std::string &message : result.refusals)
+            showMessage(this, displayText(message));
+        for (const std::string &message : result.deletionErrors)
+            showMessage(this, displayText(message));
+        if (!result.completed) {
+            showMessage(this, displayText(result.failure));
+            return;
+        }
+        // The lists and the counters show the new collections and pictures.
+        ctx_.changed(DataPart::Collections | DataPart::Images);
+        collections_->showNewCollections();
     }
-    // Column 1 of the collection list: its click handling only shows the new rows.
-    TabSheet1->StringGrid1->tableChanged();
-    TabSheet1->StringGrid1->setCol(CollectionColumn::Number);
-    StringGrid1Click();
-    Telling();
     // The new pictures reach the disk before any table that names them.
     if (!result.importedIds.empty()) {
         try {
@@ -44,10 +45,10 @@ void TForm1::Button3Click()
         // The imported picture is the current one from now on, as after a double click: the next
         // start shows it again and an ordered change goes on after it.
         ctx_.StringGrid3.Imagelist(ctx_.images);
-        rememberShownPicture(*result.lastImageId);
-        RadioButton6Click();
+        ctx_.rememberShownPicture(*result.lastImageId);
+        timers_->RadioButton6Click();
     }
-    TabSheet1->StringGrid2->viewport()->update();
+    collections_->repaintPictureList();
 }
 
 void TForm1::Button2Click()

@@ -1,52 +1,64 @@
 // The handlers of the picture list and its commands on the "Collecties" page.
 
-#include "ui/main_window.h"
+#include "ui/collections_controller.h"
 
+#include "change/wallpaper_change.h"
 #include "collections/collection_deletion.h"
 #include "collections/collection_number.h"
 #include "collections/collection_switching.h"
 #include "collections/picture_list.h"
 #include "collections/row_moves.h"
 #include "core/text_codec.h"
+#include "ui/app_context.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
 #include "ui/own_collection_dialog.h"
 #include "ui/picture_list_view.h"
 
-#include <QLabel>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace tolvan {
 
-void TForm1::Grid2refresh()
+void CollectionsController::Grid2refresh()
 {
     refillPictureList();
-    TabSheet1->StringGrid2->setCell(ImageColumn::Title, 0);
+    page_->StringGrid2->setCell(ImageColumn::Title, 0);
 }
 
-void TForm1::refillPictureList()
+void CollectionsController::refillPictureList()
 {
-    TabSheet1->StringGrid2->refill(picturesOfCollection(ctx_.images, currentCollectionNumber()));
+    PictureListView *list = page_->StringGrid2;
+    list->refill(picturesOfCollection(ctx_.images, currentCollectionNumber()));
+    // The current picture stays, on the last row when there are fewer rows now (as the list's).
+    pictureRow_ = std::max(0, std::min(pictureRow_, list->pictures().rowCount() - 1));
 }
 
-std::string TForm1::currentPictureId() const
+const std::string &CollectionsController::currentPictureCell(int column) const
 {
-    return TabSheet1->StringGrid2->currentCell(ImageColumn::Id);
+    const Table &pictures = page_->StringGrid2->pictures();
+    return pictures.cell(std::min(pictureRow_, pictures.rowCount() - 1), column);
 }
 
-void TForm1::setCurrentPictureTitle(const std::string &title)
+std::string CollectionsController::currentPictureId() const
 {
-    PictureListView *list = TabSheet1->StringGrid2;
-    list->listModel()->setCell(list->row(), ImageColumn::Title, title);
+    return currentPictureCell(ImageColumn::Id);
 }
 
-void TForm1::StringGrid2Click()
+void CollectionsController::setCurrentPictureTitle(const std::string &title)
 {
-    PictureListView *list = TabSheet1->StringGrid2;
-    const std::string &state = list->currentCell(ImageColumn::State);
+    page_->StringGrid2->listModel()->setCell(pictureRow_, ImageColumn::Title, title);
+}
+
+void CollectionsController::StringGrid2Click()
+{
+    const auto command = ctx_.command();
+    PictureListView *list = page_->StringGrid2;
+    const std::string &state = currentPictureCell(ImageColumn::State);
     if (state == "4" || state == "5")
         MarkMissingImages(); // may move the current cell: the rest works on the new one
-    const std::string id = list->currentCell(ImageColumn::Id);
+    const std::string id = currentPictureCell(ImageColumn::Id);
     if (!id.empty()) {
         if (list->col() == ImageColumn::Title) {
             if (!Thumb(id))
@@ -54,58 +66,47 @@ void TForm1::StringGrid2Click()
             Thumbinfo(id);
         } else if (list->col() == ImageColumn::Collection) {
             const std::string switched =
-                clickedPictureState(list->currentCell(ImageColumn::State), countSwitchedOnPictures(ctx_.images));
-            list->listModel()->setCell(list->row(), ImageColumn::State, switched);
+                clickedPictureState(currentPictureCell(ImageColumn::State), countSwitchedOnPictures(ctx_.images));
+            list->listModel()->setCell(pictureRow_, ImageColumn::State, switched);
             setPictureState(ctx_.images, id, switched);
-            Telling();
+            ctx_.changed(DataPart::Images);
         }
     }
     list->viewport()->update();
 }
 
-void TForm1::StringGrid2DblClick()
+void CollectionsController::StringGrid2DblClick()
 {
-    PictureListView *list = TabSheet1->StringGrid2;
-    const std::string id = list->currentCell(ImageColumn::Id);
-    if (list->col() != ImageColumn::Title || id.empty() || list->currentCell(ImageColumn::State) == "4")
+    const auto command = ctx_.command();
+    PictureListView *list = page_->StringGrid2;
+    const std::string id = currentPictureCell(ImageColumn::Id);
+    if (list->col() != ImageColumn::Title || id.empty() || currentPictureCell(ImageColumn::State) == "4")
         return;
     ctx_.StringGrid3.Imagelist(ctx_.images);
-    if (!WisselWall(id, {}))
+    if (!change_.WisselWall(id, {}))
         return;
-    rememberShownPicture(id);
-    setTrayHint(ctx_.currentTitle);
-    RadioButton6Click();
+    ctx_.rememberShownPicture(id);
+    emit pictureChosen();
 }
 
-void TForm1::rememberShownPicture(const std::string &imageId)
-{
-    for (int row = 0; row < ctx_.StringGrid3.pictureCount(); ++row) {
-        if (ctx_.StringGrid3.id(row) == imageId) {
-            ctx_.settings.Edit1 = std::to_string(row);
-            break;
-        }
-    }
-    ctx_.settings.Edit5 = imageId;
-    emit wallpaperChanged();
-}
-
-void TForm1::StringGrid2MouseDown(Qt::MouseButton button, const QPoint &position)
+void CollectionsController::StringGrid2MouseDown(Qt::MouseButton button, const QPoint &position)
 {
     if (button != Qt::RightButton)
         return;
-    PictureListView *list = TabSheet1->StringGrid2;
+    PictureListView *list = page_->StringGrid2;
     // The row under the pointer, wherever the list is scrolled.
     const int row = list->rowAt(position.y());
     if (row < 0)
         return;
     list->setRow(row);
-    TabSheet1->PopupMenu3->popup(list->viewport()->mapToGlobal(position));
+    page_->PopupMenu3->popup(list->viewport()->mapToGlobal(position));
 }
 
-void TForm1::movePicture(int offset)
+void CollectionsController::movePicture(int offset)
 {
-    PictureListView *list = TabSheet1->StringGrid2;
-    const int row = list->row();
+    const auto command = ctx_.command();
+    PictureListView *list = page_->StringGrid2;
+    const int row = pictureRow_;
     const int other = row + offset;
     if (other < 0 || other >= list->pictures().rowCount())
         return;
@@ -114,56 +115,54 @@ void TForm1::movePicture(int offset)
     list->listModel()->exchange(row, other);
     list->setRow(other);
     exchangePictureRows(ctx_.images, moved, neighbour);
+    ctx_.changed(DataPart::Images);
 }
 
-void TForm1::SpeedButton7Click()
+void CollectionsController::SpeedButton7Click()
 {
     movePicture(-1);
 }
 
-void TForm1::SpeedButton8Click()
+void CollectionsController::SpeedButton8Click()
 {
     movePicture(+1);
 }
 
-void TForm1::SpeedButton10Click()
+void CollectionsController::SpeedButton10Click()
 {
     int number = 0;
     try {
         number = requireCollectionNumber(currentCollectionNumber());
     } catch (const CollectionNumberError &error) {
-        showMessage(this, displayText(error.what()));
+        showMessage(window_, displayText(error.what()));
         return;
     }
-    PictureListView *list = TabSheet1->StringGrid2;
     if (number <= 800)
-        showMessage(this, displayText(ctx_.texts[Text::OverigeSchermen_Msg11]));
+        showMessage(window_, displayText(ctx_.texts[Text::OverigeSchermen_Msg11]));
     else if (number > 900 && number <= 999 && Form2)
-        Form2->open(OwnCollectionMode::ImageEdit, list->currentCell(ImageColumn::Title),
-                    list->currentCell(ImageColumn::Source));
+        Form2->open(OwnCollectionMode::ImageEdit, currentPictureCell(ImageColumn::Title),
+                    currentPictureCell(ImageColumn::Source));
     else if (number > 800 && number < 900 && Form2)
-        Form2->open(OwnCollectionMode::ImageEditMap, list->currentCell(ImageColumn::Title));
+        Form2->open(OwnCollectionMode::ImageEditMap, currentPictureCell(ImageColumn::Title));
 }
 
-void TForm1::SpeedButton2Click()
+void CollectionsController::SpeedButton2Click()
 {
-    PictureListView *list = TabSheet1->StringGrid2;
-    const std::string id = list->currentCell(ImageColumn::Id);
+    const auto command = ctx_.command();
+    const std::string id = currentPictureCell(ImageColumn::Id);
     if (id.empty())
         return; // the collection has no pictures
     const LanguageTexts &t = ctx_.texts;
-    const std::string question = t[Text::OverigeSchermen_Msg5] + "\r\n\"" + list->currentCell(ImageColumn::Title) +
+    const std::string question = t[Text::OverigeSchermen_Msg5] + "\r\n\"" + currentPictureCell(ImageColumn::Title) +
                                  "\"" + t[Text::OverigeSchermen_Msg6];
-    if (!confirm(this, t, displayText(question)))
+    if (!confirm(window_, t, displayText(question)))
         return;
     deleteStoredPictureFiles(ctx_.folder, id);
     removeFirstPictureRow(ctx_.images, id);
-    Telling();
-    TabSheet1->clearPreview();
+    ctx_.changed(DataPart::Images);
+    page_->clearPreview();
     StringGrid1Click();
-    for (QLabel *label : {TabSheet1->Label13, TabSheet1->Label17, TabSheet1->Label16, TabSheet1->Label12})
-        label->clear();
-    ctx_.currentTitle.clear();
+    clearPictureInfo();
 }
 
 } // namespace tolvan

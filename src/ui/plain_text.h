@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QLabel;
 
 namespace tolvan {
@@ -16,5 +18,9 @@ QLabel *plainTextLabel(QLabel *label);
 // A tooltip that shows `text` literally (tooltips take text that looks like markup
 // as rich text). Empty stays empty: no tooltip.
 QString plainToolTip(const QString &text);
+
+// A language text on a label: an access-key "&" shows as nothing, as on buttons and
+// group boxes.
+QString labelText(const std::string &text);
 
 } // namespace tolvan

@@ -11,7 +11,7 @@
 
 namespace tolvan {
 
-struct AppContext;
+class AppContext;
 
 // Puts the user's changes on disk within seconds, so that a crash or a power cut loses
 // no more than the last two of them. User input anywhere in the program (a click, a key,

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include <initializer_list>
+
 namespace tolvan {
 
 namespace {
@@ -214,6 +216,23 @@ void SettingsPage::connectModel()
     connect(UpDown5, &QSpinBox::valueChanged, this, [this](int value) { model_.updateDays = value; });
     connect(CheckBox4, &QCheckBox::toggled, this, [this](bool on) { model_.checkVersion = on; });
     connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) { model_.checkPictures = on; });
+
+    // Once the settings hold the user's change, it is announced (not while the page shows them).
+    const auto announce = [this] {
+        if (!showing_)
+            emit settingsChanged();
+    };
+    for (QRadioButton *button : {RadioButton2, RadioButton3, RadioButton4})
+        connect(button, &QRadioButton::clicked, this, announce);
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             RadioButton7, RadioButton6, RadioButton8, RadioButton13, RadioButton12, RadioButton14, CheckBox1,
+             CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+        connect(button, &QAbstractButton::toggled, this, announce);
+    connect(CheckBox6, &QCheckBox::clicked, this, announce);
+    for (QSpinBox *box : std::initializer_list<QSpinBox *>{UpDown1, UpDown2, UpDown3, UpDown4, UpDown5})
+        connect(box, &QSpinBox::valueChanged, this, announce);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, announce);
+    connect(Edit6, &QLineEdit::textEdited, this, announce);
 }
 
 } // namespace tolvan

@@ -56,6 +56,8 @@ signals:
     void ComboBox1Change(const QString &text);
     void Edit7Change();        // the threshold changed
     void CheckBox6Click();
+    // The user changed a setting; the settings already hold it.
+    void settingsChanged();
 
 private:
     void build();

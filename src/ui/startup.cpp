@@ -10,23 +10,20 @@
 #include "core/table_files.h"
 #include "core/text_codec.h"
 #include "core/version.h"
-#include "wallpaper/telling.h"
 #include "platform/global_hot_key.h"
-#include "platform/monitors.h"
 #include "platform/tray_availability.h"
 #include "platform/window_placement.h"
-#include "schedule/load_graph.h"
 #include "ui/addon_page.h"
 #include "ui/addon_list_view.h"
 #include "ui/calendar_page.h"
-#include "ui/collection_list.h"
-#include "ui/collections_page.h"
-#include "ui/picture_list_view.h"
 #include "ui/save_debouncer.h"
-#include "ui/speed_glyphs.h"
+#include "ui/change_timers.h"
+#include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
 #include "ui/once_notices.h"
+#include "ui/online_wiring.h"
+#include "ui/settings_controller.h"
 #include "ui/settings_page.h"
 #include "ui/status_line.h"
 #include "ui/tray_menu.h"
@@ -34,14 +31,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QComboBox>
 #include <QLabel>
-#include <QPixmap>
-#include <QSignalBlocker>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -72,14 +65,14 @@ void TForm1::FormCreate()
     const std::string configPath = ctx_.folder.path(FileName::Config);
 
     runStep([&] {
-        TabSheet5->Label20->setText(
-            QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-"))));
+        const QString date =
+            QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-")));
         ctx_.versionText = GetVersionText("%d.%d.%d");
-        TabSheet5->Label21->setText(QString::fromStdString(ctx_.versionText));
+        TabSheet5->showVersion(date, QString::fromStdString(ctx_.versionText));
         PopupMenu1->setVersion(QString::fromStdString(ctx_.versionText));
     });
     ctx_.loading = true;
-    schedule_->setLoading(true);
+    timers_->setLoading(true);
 
     bool firstRun = false;
     runStep([&] {
@@ -99,10 +92,7 @@ void TForm1::FormCreate()
                     || config.value(Setting::WindowTop.section, Setting::WindowTop.key).has_value());
     });
 
-    runStep([&] {
-        TabSheet1->StringGrid1->setColumnWidths({14, 14, 255, 0, 0});
-        TabSheet1->StringGrid2->setColumnWidths({0, 14, 300, 0, 0, 0});
-    });
+    runStep([&] { collections_->prepareLists(); });
 
     runStep([&] {
         // A tray that comes later (a panel that starts after the session's autostart) still
@@ -115,41 +105,26 @@ void TForm1::FormCreate()
         }
     });
 
-    runStep([&] {
-        const std::pair<QToolButton *, int> glyphs[] = {
-            {TabSheet1->SpeedButton9, 2},  {TabSheet1->SpeedButton3, 1}, {TabSheet1->SpeedButton4, 0},
-            {TabSheet1->SpeedButton5, 5},  {TabSheet1->SpeedButton10, 6}, {TabSheet1->SpeedButton7, 1},
-            {TabSheet1->SpeedButton8, 0},  {TabSheet1->SpeedButton2, 5}};
-        for (const auto &[button, picture] : glyphs)
-            button->setIcon(imageList2(picture));
-    });
+    runStep([&] { TabSheet5->copyStatePictures(); });
 
     runStep([&] {
-        TabSheet5->Image16->setPixmap(TabSheet5->Image13->pixmap());
-        TabSheet5->Image18->setPixmap(TabSheet5->Image12->pixmap());
-    });
-
-    runStep([&] {
+        const auto command = ctx_.command();
         loadTables(ctx_.folder, ctx_.collections, ctx_.images);
-        loadTablesIntoLists();
+        ctx_.changed(DataPart::Collections | DataPart::Images);
+        collections_->loadTablesIntoLists();
         // The picture list is filled by the collection list's click at the end of the start,
         // before the window can show it: filling it here as well would be thrown away.
         markMissingImageStates(ctx_.folder, ctx_.collections, ctx_.images);
-        Telling();
     });
 
     runStep([&] {
         languageList = languageFiles(ctx_.folder.root());
-        const QSignalBlocker quiet(TabSheet2->ComboBox1);
-        TabSheet2->ComboBox1->clear();
-        for (const auto &name : languageList)
-            TabSheet2->ComboBox1->addItem(displayText(name));
+        settings_->showLanguages(languageList);
     });
 
     runStep([&] {
         ctx_.settings.language = StartupSettings::languageName(config);
-        const QSignalBlocker quiet(TabSheet2->ComboBox1);
-        TabSheet2->ComboBox1->setEditText(displayText(ctx_.settings.language));
+        settings_->showLanguage(ctx_.settings.language);
         Taal(ctx_.settings.language);
     });
 
@@ -181,9 +156,7 @@ void TForm1::FormCreate()
 
     runStep([&] { StartupSettings::readNextMoment(config, ctx_.settings); });
 
-    runStep([&] { scheduleAtStartUp(); });
-
-    runStep([&] { Telling(); });
+    runStep([&] { timers_->scheduleAtStartUp(); });
 
     runStep([&] {
         // Without a tray to return to, the window must be reachable: it starts shown, and says
@@ -195,29 +168,24 @@ void TForm1::FormCreate()
             statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
-        schedule_->setLoading(false);
-        acceptFileDropsEverywhere();
+        timers_->setLoading(false);
+        collections_->acceptFileDropsEverywhere();
     });
 
-    runStep([&] { TabSheet2->GroupBox6->setEnabled(monitorSizes().size() >= 2); });
+    runStep([&] { settings_->showMonitorCount(); });
 
     runStep([&] {
-        TabSheet2->Image15->setPixmap(QPixmap::fromImage(makeThresholdLine()));
-        TabSheet2->Image14->setPixmap(QPixmap::fromImage(sampler_.graph().image()));
-        Edit7Change();
-        Timer2->start();
+        settings_->startLoadDisplay();
+        timers_->startTick();
     });
 
-    runStep([&] { Presentatie(); });
+    runStep([&] { settings_->Presentatie(); });
 
     runStep([&] { setTrayHint(ctx_.currentTitle); });
 
-    runStep([&] {
-        TabSheet1->StringGrid1->setCell(CollectionColumn::Name, 0);
-        StringGrid1Click();
-    });
+    runStep([&] { collections_->showFirstCollection(); });
 
-    runStep([&] { armOnlineCheck(); });
+    runStep([&] { online_->armAtStartUp(); });
     runStep([&] { saveChangesSoon(); });
 }
 
@@ -266,27 +234,9 @@ void TForm1::saveChangesSoon()
         ctx_, [this] { saveEverything(); }, [this](const std::string &message) { showMessage(this, displayText(message)); },
         this);
     saveDebouncer_->watchInput();
-    // Whatever made the change (timer, hot key, tray, import, --change), the picture on the
-    // screen is on disk within seconds: the next start shows it again.
-    connect(this, &TForm1::wallpaperChanged, saveDebouncer_, &SaveDebouncer::noteChange);
-}
-
-void TForm1::Taal(const std::string &name)
-{
-    ctx_.texts = LanguageTexts::load(ctx_.folder.path(name + ".lng"));
-    applyLanguageToControls();
-    Telling();
-}
-
-void TForm1::Telling()
-{
-    TabSheet1->StringGrid1->tableChanged(); // the counted rows are the rows shown
-    const LanguageTexts &t = ctx_.texts;
-    const TellingCaptions captions =
-        tolvan::Telling(ctx_.collections, ctx_.images,
-                        TellingTexts{t[Text::Tab1_Label6], t[Text::Tab1_Label7], t[Text::Tab1_Label8]});
-    TabSheet1->Label2->setText(displayText(captions.collections));
-    TabSheet1->Label11->setText(displayText(captions.images));
+    // Whatever changed the data (a click, a drop, an import, the timer's or the hot key's
+    // change), it is on disk within seconds: the next start shows it again.
+    connect(&ctx_, &AppContext::dataChanged, saveDebouncer_, [this] { saveDebouncer_->noteChange(); });
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "collections_fixture.h"
 
+#include "ui/collections_controller.h"
 #include "ui/info_page.h"
 #include "ui/own_collection_dialog.h"
 #include "unit/package_test_support.h"
@@ -349,7 +350,7 @@ TEST(CollectionList, ChangingACollectionOpensTheDialogOnlyForOwnCollections)
 {
     PageFolder setup("1;012;Pakket;;\r\n1;950;Eigen;;\r\n1;801;Map;/tmp/fotos;\r\n", {});
     const auto window = setup.start();
-    TForm2 dialog(*window, window.get());
+    TForm2 dialog(window->collectionsPage(), window.get());
     window->useOwnCollectionDialog(&dialog);
     CollectionsPage *page = window->TabSheet1;
 

@@ -7,6 +7,7 @@
 #include "core/program_folder.h"
 #include "core/text_codec.h"
 #include "ui/main_window.h"
+#include "ui/collections_controller.h"
 #include "ui/own_collection_dialog.h"
 #include "unit/temp_folder.h"
 
@@ -99,7 +100,7 @@ Texts shownTexts(const std::string &language)
         window.PageControl1->setCurrentIndex(tab);
         collect(&window, QString(), texts);
     }
-    TForm2 dialog(window, &window);
+    TForm2 dialog(window.collectionsPage(), &window);
     for (const OwnCollectionMode mode : {OwnCollectionMode::Nieuw, OwnCollectionMode::NieuwMap, OwnCollectionMode::Edit,
                                          OwnCollectionMode::EditMap, OwnCollectionMode::ImageEdit,
                                          OwnCollectionMode::ImageEditMap}) {

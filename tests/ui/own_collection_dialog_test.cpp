@@ -31,11 +31,19 @@ using namespace tolvan;
 
 namespace {
 
-// The main window as the dialog sees it: a real AppContext and the two lists' current
-// rows, with a record of the refreshes the dialog asks for.
+// The "Collecties" page as the dialog sees it: a real AppContext and the two lists' current
+// rows, with a record of the refreshes the dialog asks for and of the changes the data
+// announces (the counters follow each one).
 class FakeHost : public OwnCollectionHost {
 public:
-    explicit FakeHost(const std::string &folder) : ctx(ProgramFolder(folder)) { ctx.settings.owner = "Gebruiker"; }
+    explicit FakeHost(const std::string &folder) : ctx(ProgramFolder(folder))
+    {
+        ctx.settings.owner = "Gebruiker";
+        QObject::connect(&ctx, &AppContext::dataChanged, [this](DataParts parts) {
+            if (parts & (DataParts(DataPart::Collections) | DataPart::Images))
+                ++tableAnnouncements;
+        });
+    }
 
     AppContext &context() override { return ctx; }
     int currentCollectionRow() const override { return collectionRow; }
@@ -54,7 +62,6 @@ public:
         return thumbFinds;
     }
     void Thumbinfo(const std::string &imageId) override { infos.push_back(imageId); }
-    void Telling() override { ++tellings; }
 
     AppContext ctx;
     int collectionRow = 0;
@@ -62,7 +69,7 @@ public:
     std::string pictureId;
     std::string listTitle;
     int refreshes = 0;
-    int tellings = 0;
+    int tableAnnouncements = 0;
     bool thumbFinds = true;
     std::vector<std::string> thumbs;
     std::vector<std::string> infos;
@@ -292,7 +299,7 @@ TEST(OwnCollectionDialog, NewDragAndDropCollectionsTakeTheLowestFreeNumbers)
     EXPECT_EQ(collections.row(5), (Table::Row{"1", "904", "Vakantie", "", ""}));
     EXPECT_EQ(setup.host.collectionRow, 1) << "a new drag-and-drop collection is not made current";
     EXPECT_TRUE(setup.host.rowChanges.empty());
-    EXPECT_EQ(setup.host.tellings, 2) << "the counters count each new collection";
+    EXPECT_EQ(setup.host.tableAnnouncements, 2) << "the counters count each new collection";
     EXPECT_EQ(setup.dialog.Edit1->text(), "");
 }
 
@@ -372,7 +379,7 @@ TEST(OwnCollectionDialog, ANewLinkedCollectionScansItsFolder)
     EXPECT_EQ(collections.row(2), (Table::Row{"1", "801", "Vakantie", setup.folder.file("Fotos"), ""}));
     EXPECT_EQ(setup.host.rowChanges, std::vector<int>{2}) << "the new row becomes current";
     EXPECT_EQ(setup.host.refreshes, 1);
-    EXPECT_EQ(setup.host.tellings, 1) << "the counters count the new collection and its pictures";
+    EXPECT_EQ(setup.host.tableAnnouncements, 1) << "the counters count the new collection and its pictures";
     ASSERT_EQ(setup.shown().size(), 1u) << "one file could not be taken";
     EXPECT_TRUE(setup.shown()[0].contains("puntkomma"));
 
@@ -487,7 +494,7 @@ TEST(OwnCollectionDialog, ChangingALinkedFolderAsksAndRescans)
     EXPECT_TRUE(setup.shown().empty());
     EXPECT_EQ(setup.host.ctx.collections.row(1), (Table::Row{"0", "801", "Zomer", oldFolder, ""}));
     EXPECT_EQ(setup.host.ctx.images, images);
-    EXPECT_EQ(setup.host.tellings, 1);
+    EXPECT_EQ(setup.host.tableAnnouncements, 1);
     EXPECT_FALSE(setup.dialog.isVisible());
 
     // Changed folder, not confirmed: the folder stays, the new name is kept.
@@ -510,7 +517,7 @@ TEST(OwnCollectionDialog, ChangingALinkedFolderAsksAndRescans)
               imagesOf({{"0912140040001", "004", "Tulp", "Maker", "", "1"},
                         {today() + "8010001", "801", "Duin", "Gebruiker", "Duin.bmp", "3"}}));
     EXPECT_EQ(setup.host.refreshes, 1);
-    EXPECT_EQ(setup.host.tellings, 3);
+    EXPECT_EQ(setup.host.tableAnnouncements, 3);
 }
 
 TEST(OwnCollectionDialog, ALinkedFolderSaveRefusesACollectionOfAnotherKind)
