@@ -10,6 +10,7 @@
 
 #include "services/desktop_program.h"
 #include "services/gnome_shell_session.h"
+#include "services/shared_desktop_test.h"
 #include "services/shown_wallpaper.h"
 #include "services/tray_and_portal_stand_ins.h"
 
@@ -39,40 +40,37 @@ std::vector<MonitorOutput> sideBySide(const std::vector<QSize> &sizes)
 
 // One shell per monitor layout, started once for all its cases: it takes seconds to start.
 template <int MonitorCount>
-class GnomeShellProgramTest : public ::testing::Test {
+class GnomeShellProgramTest : public SharedDesktopTest<GnomeShellProgramTest<MonitorCount>> {
+public:
+    static ::testing::AssertionResult startDesktop()
+    {
+        session_ = std::make_unique<GnomeShellSession>(sizes());
+        if (::testing::AssertionResult started = session_->start(); !started)
+            return started;
+        standIns_ = std::make_unique<TrayAndPortalStandIns>(session_->path(QStringLiteral("home")));
+        return standIns_->start();
+    }
+
+    static void stopDesktop()
+    {
+        standIns_.reset();
+        session_.reset();
+    }
+
 protected:
+    GnomeShellProgramTest() : SharedDesktopTest<GnomeShellProgramTest<MonitorCount>>(QStringLiteral("tolvan-gnome")) {}
+
     static std::vector<QSize> sizes()
     {
         const std::vector<QSize> all = {QSize(1280, 1024), QSize(1024, 768)};
         return {all.begin(), all.begin() + MonitorCount};
     }
 
-    static void SetUpTestSuite()
-    {
-        if (sanitizedBuild())
-            return;
-        session_ = new GnomeShellSession(sizes());
-        started_ = new ::testing::AssertionResult(session_->start());
-        if (!*started_)
-            return;
-        standIns_ = new TrayAndPortalStandIns(session_->path(QStringLiteral("home")));
-        *started_ = standIns_->start();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete standIns_;
-        delete started_;
-        delete session_;
-    }
-
     void SetUp() override
     {
-        if (sanitizedBuild())
-            GTEST_SKIP() << "the real desktops are tested in the normal build";
-        ASSERT_TRUE(*started_);
-        ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-        ASSERT_TRUE(asAfterTheFirstRun(program_));
+        SharedDesktopTest<GnomeShellProgramTest<MonitorCount>>::SetUp();
+        if (!this->IsSkipped() && !this->HasFatalFailure())
+            ASSERT_TRUE(asAfterTheFirstRun(program_));
     }
 
     // The program's environment: inside the session, on Qt's Wayland platform.
@@ -122,18 +120,10 @@ protected:
         EXPECT_EQ(shownDifference(), 0);
     }
 
-    static GnomeShellSession *session_;
-    static ::testing::AssertionResult *started_;
-    static TrayAndPortalStandIns *standIns_;
-    StagedProgram program_{QStringLiteral("tolvan-gnome")};
+    using SharedDesktopTest<GnomeShellProgramTest<MonitorCount>>::program_;
+    static inline std::unique_ptr<GnomeShellSession> session_;
+    static inline std::unique_ptr<TrayAndPortalStandIns> standIns_;
 };
-
-template <int MonitorCount>
-GnomeShellSession *GnomeShellProgramTest<MonitorCount>::session_ = nullptr;
-template <int MonitorCount>
-::testing::AssertionResult *GnomeShellProgramTest<MonitorCount>::started_ = nullptr;
-template <int MonitorCount>
-TrayAndPortalStandIns *GnomeShellProgramTest<MonitorCount>::standIns_ = nullptr;
 
 using GnomeShellOneMonitorTest = GnomeShellProgramTest<1>;
 using GnomeShellTwoMonitorsTest = GnomeShellProgramTest<2>;

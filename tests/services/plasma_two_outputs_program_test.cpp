@@ -3,6 +3,7 @@
 // Tolvan.bmp, pixel for pixel, after start-up and after a change by the hot key.
 
 #include "services/plasma_desktop_session.h"
+#include "services/shared_desktop_test.h"
 #include "services/two_outputs_hot_key_check.h"
 
 #include <QUrl>
@@ -11,44 +12,27 @@ namespace tolvan {
 namespace {
 
 // One X server and one desktop for the whole program: Plasma takes many seconds to start.
-class PlasmaTwoOutputsProgramTest : public ::testing::Test {
+class PlasmaTwoOutputsProgramTest : public SharedDesktopTest<PlasmaTwoOutputsProgramTest> {
+public:
+    static ::testing::AssertionResult startDesktop()
+    {
+        server_ = std::make_unique<DummyXorgDisplay>();
+        if (::testing::AssertionResult started = server_->start(DummyXorgDisplay::twoOutputs()); !started)
+            return started;
+        desktop_ = std::make_unique<PlasmaDesktopSession>(server_->name());
+        return desktop_->start(static_cast<int>(DummyXorgDisplay::twoOutputs().size()));
+    }
+
+    static void stopDesktop()
+    {
+        desktop_.reset();
+        server_.reset();
+    }
+
 protected:
-    static void SetUpTestSuite()
-    {
-        if (sanitizedBuild())
-            return;
-        server_ = new DummyXorgDisplay;
-        started_ = new ::testing::AssertionResult(server_->start(DummyXorgDisplay::twoOutputs()));
-        if (!*started_)
-            return;
-        desktop_ = new PlasmaDesktopSession(server_->name());
-        *started_ = desktop_->start(static_cast<int>(DummyXorgDisplay::twoOutputs().size()));
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete started_;
-        delete desktop_;
-        delete server_;
-    }
-
-    void SetUp() override
-    {
-        if (sanitizedBuild())
-            GTEST_SKIP() << "the real desktops are tested in the normal build";
-        ASSERT_TRUE(*started_);
-        ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    }
-
-    static DummyXorgDisplay *server_;
-    static PlasmaDesktopSession *desktop_;
-    static ::testing::AssertionResult *started_;
-    StagedProgram program_;
+    static inline std::unique_ptr<DummyXorgDisplay> server_;
+    static inline std::unique_ptr<PlasmaDesktopSession> desktop_;
 };
-
-DummyXorgDisplay *PlasmaTwoOutputsProgramTest::server_ = nullptr;
-PlasmaDesktopSession *PlasmaTwoOutputsProgramTest::desktop_ = nullptr;
-::testing::AssertionResult *PlasmaTwoOutputsProgramTest::started_ = nullptr;
 
 TEST_F(PlasmaTwoOutputsProgramTest, EachOutputShowsItsPartAfterStartUpAndAfterAHotKeyChange)
 {

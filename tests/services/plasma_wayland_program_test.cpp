@@ -12,6 +12,7 @@
 #include "integration/program_commands.h"
 #include "services/desktop_program.h"
 #include "services/plasma_desktop_session.h"
+#include "services/shared_desktop_test.h"
 #include "services/shown_wallpaper.h"
 #include "services/tray_and_portal_stand_ins.h"
 
@@ -32,34 +33,31 @@ std::vector<MonitorOutput> monitors()
     return monitors;
 }
 
-class PlasmaWaylandProgramTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class PlasmaWaylandProgramTest : public SharedDesktopTest<PlasmaWaylandProgramTest> {
+public:
+    static ::testing::AssertionResult startDesktop()
     {
-        if (sanitizedBuild())
-            return;
-        desktop_ = new PlasmaDesktopSession(kOutputs, kOutputSize);
-        started_ = new ::testing::AssertionResult(desktop_->start(kOutputs));
-        if (!*started_)
-            return;
-        standIns_ = new TrayAndPortalStandIns(desktop_->path(QStringLiteral("home")));
-        *started_ = standIns_->start();
+        desktop_ = std::make_unique<PlasmaDesktopSession>(kOutputs, kOutputSize);
+        if (::testing::AssertionResult started = desktop_->start(kOutputs); !started)
+            return started;
+        standIns_ = std::make_unique<TrayAndPortalStandIns>(desktop_->path(QStringLiteral("home")));
+        return standIns_->start();
     }
 
-    static void TearDownTestSuite()
+    static void stopDesktop()
     {
-        delete standIns_;
-        delete started_;
-        delete desktop_;
+        standIns_.reset();
+        desktop_.reset();
     }
+
+protected:
+    PlasmaWaylandProgramTest() : SharedDesktopTest(QStringLiteral("tolvan-plasma")) {}
 
     void SetUp() override
     {
-        if (sanitizedBuild())
-            GTEST_SKIP() << "the real desktops are tested in the normal build";
-        ASSERT_TRUE(*started_);
-        ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-        ASSERT_TRUE(asAfterTheFirstRun(program_));
+        SharedDesktopTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            ASSERT_TRUE(asAfterTheFirstRun(program_));
     }
 
     // The program's environment: inside the session, with the program folder as its home.
@@ -76,15 +74,9 @@ protected:
                               monitors());
     }
 
-    static PlasmaDesktopSession *desktop_;
-    static ::testing::AssertionResult *started_;
-    static TrayAndPortalStandIns *standIns_;
-    StagedProgram program_{QStringLiteral("tolvan-plasma")};
+    static inline std::unique_ptr<PlasmaDesktopSession> desktop_;
+    static inline std::unique_ptr<TrayAndPortalStandIns> standIns_;
 };
-
-PlasmaDesktopSession *PlasmaWaylandProgramTest::desktop_ = nullptr;
-::testing::AssertionResult *PlasmaWaylandProgramTest::started_ = nullptr;
-TrayAndPortalStandIns *PlasmaWaylandProgramTest::standIns_ = nullptr;
 
 TEST_F(PlasmaWaylandProgramTest, EachScreenShowsItsPartAfterStartUpAndAfterAChange)
 {

@@ -2,6 +2,7 @@
 // Tolvan.bmp, pixel for pixel, after start-up and after a change by the hot key.
 
 #include "services/desktop_program.h"
+#include "services/shared_desktop_test.h"
 #include "services/shown_wallpaper.h"
 #include "services/xfce_desktop_session.h"
 
@@ -17,45 +18,34 @@ namespace {
 const std::vector<MonitorOutput> kMonitors = {{QStringLiteral("screen"), QSize(1280, 1024), QPoint(0, 0)}};
 
 // One X server and one desktop for the whole program: xfdesktop takes seconds to start.
-class XfdesktopProgramTest : public ::testing::Test {
+class XfdesktopProgramTest : public SharedDesktopTest<XfdesktopProgramTest> {
+public:
+    static ::testing::AssertionResult startDesktop()
+    {
+        server_ = std::make_unique<XvfbDisplay>("1280x1024x24");
+        if (!server_->isRunning())
+            return ::testing::AssertionFailure() << "Xvfb did not start";
+        desktop_ = std::make_unique<XfceDesktopSession>(server_->name());
+        ::testing::AssertionResult started = desktop_->start({QStringLiteral("screen")});
+        if (!started)
+            started << desktop_->log().toStdString();
+        return started;
+    }
+
+    static void stopDesktop()
+    {
+        desktop_.reset();
+        server_.reset();
+    }
+
 protected:
-    static void SetUpTestSuite()
-    {
-        if (sanitizedBuild())
-            return;
-        server_ = new XvfbDisplay("1280x1024x24");
-        desktop_ = new XfceDesktopSession(server_->name());
-        started_ = new ::testing::AssertionResult(desktop_->start({QStringLiteral("screen")}));
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete started_;
-        delete desktop_;
-        delete server_;
-    }
-
-    void SetUp() override
-    {
-        if (sanitizedBuild())
-            GTEST_SKIP() << "the real desktops are tested in the normal build";
-        ASSERT_TRUE(server_->isRunning());
-        ASSERT_TRUE(*started_) << desktop_->log().toStdString();
-        ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    }
 
     QString bitmap() const { return QString::fromStdString(program_.file("Tolvan.bmp")); }
     QString shownFile() const { return desktop_->query({"-p", "/backdrop/screen0/monitorscreen/workspace0/last-image"}); }
 
-    static XvfbDisplay *server_;
-    static XfceDesktopSession *desktop_;
-    static ::testing::AssertionResult *started_;
-    StagedProgram program_;
+    static inline std::unique_ptr<XvfbDisplay> server_;
+    static inline std::unique_ptr<XfceDesktopSession> desktop_;
 };
-
-XvfbDisplay *XfdesktopProgramTest::server_ = nullptr;
-XfceDesktopSession *XfdesktopProgramTest::desktop_ = nullptr;
-::testing::AssertionResult *XfdesktopProgramTest::started_ = nullptr;
 
 TEST_F(XfdesktopProgramTest, TheScreenShowsTolvanBmpAfterStartUpAndAfterAHotKeyChange)
 {

@@ -2,6 +2,7 @@
 // the dummy driver): each output shows its own part of Tolvan.bmp, pixel for pixel, after
 // start-up and after a change by the hot key.
 
+#include "services/shared_desktop_test.h"
 #include "services/two_outputs_hot_key_check.h"
 #include "services/xfce_desktop_session.h"
 
@@ -10,34 +11,24 @@ namespace {
 
 // One X server and one desktop for the whole program. The outputs are laid out before
 // xfdesktop starts: it takes the monitors it finds at its start.
-class XfdesktopTwoOutputsProgramTest : public ::testing::Test {
+class XfdesktopTwoOutputsProgramTest : public SharedDesktopTest<XfdesktopTwoOutputsProgramTest> {
+public:
+    static ::testing::AssertionResult startDesktop()
+    {
+        server_ = std::make_unique<DummyXorgDisplay>();
+        if (::testing::AssertionResult started = server_->start(DummyXorgDisplay::twoOutputs()); !started)
+            return started;
+        desktop_ = std::make_unique<XfceDesktopSession>(server_->name());
+        return desktop_->start({QStringLiteral("DUMMY0"), QStringLiteral("DUMMY1")});
+    }
+
+    static void stopDesktop()
+    {
+        desktop_.reset();
+        server_.reset();
+    }
+
 protected:
-    static void SetUpTestSuite()
-    {
-        if (sanitizedBuild())
-            return;
-        server_ = new DummyXorgDisplay;
-        started_ = new ::testing::AssertionResult(server_->start(DummyXorgDisplay::twoOutputs()));
-        if (!*started_)
-            return;
-        desktop_ = new XfceDesktopSession(server_->name());
-        *started_ = desktop_->start({QStringLiteral("DUMMY0"), QStringLiteral("DUMMY1")});
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete started_;
-        delete desktop_;
-        delete server_;
-    }
-
-    void SetUp() override
-    {
-        if (sanitizedBuild())
-            GTEST_SKIP() << "the real desktops are tested in the normal build";
-        ASSERT_TRUE(*started_);
-        ASSERT_TRUE(program_.isReady()) << "no staged program in " << TOLVAN_STAGE_DIR;
-    }
 
     // The pictures the outputs show, in the outputs' order.
     QStringList shownFiles() const
@@ -48,15 +39,9 @@ protected:
         return shown;
     }
 
-    static DummyXorgDisplay *server_;
-    static XfceDesktopSession *desktop_;
-    static ::testing::AssertionResult *started_;
-    StagedProgram program_;
+    static inline std::unique_ptr<DummyXorgDisplay> server_;
+    static inline std::unique_ptr<XfceDesktopSession> desktop_;
 };
-
-DummyXorgDisplay *XfdesktopTwoOutputsProgramTest::server_ = nullptr;
-XfceDesktopSession *XfdesktopTwoOutputsProgramTest::desktop_ = nullptr;
-::testing::AssertionResult *XfdesktopTwoOutputsProgramTest::started_ = nullptr;
 
 TEST_F(XfdesktopTwoOutputsProgramTest, EachOutputShowsItsPartAfterStartUpAndAfterAHotKeyChange)
 {
