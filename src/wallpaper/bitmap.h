@@ -12,7 +12,7 @@ namespace tolvan {
 
 // Leaves new elements uninitialised on resize(n): a pixel buffer about to be written
 // whole should not first be cleared (for a 4K canvas that is a needless pass over 24 MB).
-// A large block is mapped at once when it is taken (see fresh_memory.h).
+// A large block is taken in huge pages and mapped at once (see fresh_memory.h).
 template <typename T>
 struct OverwriteAllocator : std::allocator<T> {
     template <typename U>
@@ -26,9 +26,16 @@ struct OverwriteAllocator : std::allocator<T> {
     }
     T *allocate(std::size_t count)
     {
-        T *block = std::allocator<T>::allocate(count);
-        mapForWriting(block, count * sizeof(T));
-        return block;
+        if (count >= kLargeBlockBytes / sizeof(T))
+            return static_cast<T *>(takeLargeBlock(count * sizeof(T)));
+        return std::allocator<T>::allocate(count);
+    }
+    void deallocate(T *block, std::size_t count) noexcept
+    {
+        if (count >= kLargeBlockBytes / sizeof(T))
+            giveBackLargeBlock(block);
+        else
+            std::allocator<T>::deallocate(block, count);
     }
     template <typename U>
     void construct(U *place) noexcept

@@ -1,9 +1,10 @@
 #include "wallpaper/fresh_memory.h"
 
-#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <new>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23 // Linux 5.14
@@ -11,15 +12,23 @@
 
 namespace tolvan {
 
-void mapForWriting(void *data, std::size_t bytes)
+void *takeLargeBlock(std::size_t bytes)
 {
-    if (!data || bytes < kMapAtOnceBytes)
-        return;
-    static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+    if (bytes > std::numeric_limits<std::size_t>::max() - kLargeBlockBytes)
+        throw std::bad_alloc();
+    const std::size_t rounded = (bytes + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
+    void *block = std::aligned_alloc(kLargeBlockBytes, rounded);
+    if (!block)
+        throw std::bad_alloc();
+    // Both are requests: where the kernel refuses one, the block works as ordinary memory.
+    ::madvise(block, rounded, MADV_HUGEPAGE);
+    ::madvise(block, rounded, MADV_POPULATE_WRITE);
+    return block;
+}
+
+void giveBackLargeBlock(void *block) noexcept
+{
+    std::free(block);
 }
 
 } // namespace tolvan

@@ -4,11 +4,16 @@
 
 namespace tolvan {
 
-// Large pixel buffers are written whole soon after they are taken. Touching fresh memory page by
-// page costs one fault per 4 KiB, which on a virtual machine is far slower than having the
-// kernel map the whole block at once; so a block of at least kMapAtOnceBytes is mapped writable
-// right away. The contents stay as they are; where the kernel cannot do it, nothing happens.
-inline constexpr std::size_t kMapAtOnceBytes = std::size_t{1} << 20;
-void mapForWriting(void *data, std::size_t bytes);
+// Large pixel buffers (a 4K canvas is 24 MB) are written whole soon after they are taken. Fresh
+// memory touched page by page costs a fault per 4 KiB and, on a virtual machine, a walk of the
+// host's tables on every miss of the address cache: the first pass over a fresh canvas took
+// 95 ms here, against 1.5 ms for the next. So a large block is taken 2 MiB-aligned, in huge pages
+// where the system allows them, and mapped writable at once; its contents stay undefined.
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+
+// A block of at least `bytes`; throws std::bad_alloc when there is none.
+void *takeLargeBlock(std::size_t bytes);
+// Gives back a block of takeLargeBlock().
+void giveBackLargeBlock(void *block) noexcept;
 
 } // namespace tolvan
