@@ -218,6 +218,13 @@ TEST(DesktopToolCommandsTest, XfceGivesEachMonitorItsPictureOnEveryWorkspace)
 
     const std::vector<ToolCommand> empty = {expected[0], expected[1], expected[6], expected[7]};
     EXPECT_EQ(XfceBackend::commands("", pictures, tiled), empty);
+
+    // A backdrop that already has the style gets only its picture; another style is set anew.
+    const QByteArray styled = listed + "/backdrop/screen0/monitorDUMMY0/workspace2/image-style  2\n"
+                                       "/backdrop/screen0/monitorDUMMY1/workspace0/image-style  5\n";
+    std::vector<ToolCommand> onlyNeeded = expected;
+    onlyNeeded.erase(onlyNeeded.begin() + 4);
+    EXPECT_EQ(XfceBackend::commands(styled, pictures, tiled), onlyNeeded);
 }
 
 TEST(DesktopToolCommandsTest, PcmanfmShowsThePictureOneToOne)

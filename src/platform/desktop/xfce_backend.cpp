@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <set>
 
 namespace tolvan {
@@ -45,16 +46,25 @@ ToolCommand setProperty(const QString &property, const QString &type, const QStr
              QStringLiteral("-t"), type, QStringLiteral("-s"), value}};
 }
 
-void showOn(std::vector<ToolCommand> &calls, const QString &backdrop, const QString &style, const QString &path)
+// Properties by name, with their values.
+using Properties = std::vector<std::pair<QString, QString>>;
+
+// A style the backdrop already has is left as it is: every change runs one tool fewer.
+void showOn(std::vector<ToolCommand> &calls, const Properties &listed, const QString &backdrop, const QString &style,
+            const QString &path)
 {
-    calls.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style));
+    const QString styleProperty = backdrop + kStyleKey;
+    const auto current = std::find_if(listed.begin(), listed.end(),
+                                      [&](const auto &property) { return property.first == styleProperty; });
+    if (current == listed.end() || current->second != style)
+        calls.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style));
     calls.push_back(setProperty(backdrop + kImageKey, QStringLiteral("string"), path));
 }
 
-// The listed properties by name, with their values ("-lv" puts them after the name).
-std::vector<std::pair<QString, QString>> listedProperties(const QByteArray &listOutput)
+// The listed properties ("-lv" puts the value after the name), in the listing's order.
+Properties listedProperties(const QByteArray &listOutput)
 {
-    std::vector<std::pair<QString, QString>> properties;
+    Properties properties;
     for (const QByteArray &line : listOutput.split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();
         if (!text.startsWith(QLatin1Char('/')))
@@ -69,7 +79,7 @@ std::vector<std::pair<QString, QString>> listedProperties(const QByteArray &list
 }
 
 // The workspaces a monitor's picture goes to.
-std::set<int> workspaces(const std::vector<std::pair<QString, QString>> &properties)
+std::set<int> workspaces(const Properties &properties)
 {
     bool single = false;
     int singleNumber = 0;
@@ -108,11 +118,13 @@ std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, con
 {
     const QString style = QString::number(imageStyle(desktopPlacement(values)));
     std::vector<ToolCommand> result;
-    const std::set<int> shown = workspaces(listedProperties(listOutput));
+    const Properties listed = listedProperties(listOutput);
+    const std::set<int> shown = workspaces(listed);
     for (const MonitorPicture &picture : pictures) {
         for (const int workspace : shown) {
-            showOn(result, QStringLiteral("/backdrop/screen0/monitor%1/workspace%2").arg(picture.monitor).arg(workspace),
-                   style, QString::fromStdString(picture.path));
+            showOn(result, listed,
+                   QStringLiteral("/backdrop/screen0/monitor%1/workspace%2").arg(picture.monitor).arg(workspace), style,
+                   QString::fromStdString(picture.path));
         }
     }
     return result;
@@ -124,8 +136,9 @@ std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, con
     const QString path = QString::fromStdString(picturePath);
     const QString style = QString::number(imageStyle(desktopPlacement(values)));
 
+    const Properties listed = listedProperties(listOutput);
     QStringList backdrops;
-    for (const auto &[property, value] : listedProperties(listOutput)) {
+    for (const auto &[property, value] : listed) {
         if (property.startsWith(QLatin1String("/backdrop/")) && property.endsWith(kImageKey))
             backdrops << property.chopped(kImageKey.size());
     }
@@ -134,7 +147,7 @@ std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, con
     if (backdrops.isEmpty())
         backdrops << QStringLiteral("/backdrop/screen0/monitor0/workspace0");
     for (const QString &backdrop : backdrops)
-        showOn(result, backdrop, style, path);
+        showOn(result, listed, backdrop, style, path);
     return result;
 }
 
