@@ -40,8 +40,9 @@ trap stop_extra EXIT
 cat >"$work/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*"/><allow own="*"/></policy></busconfig>
+<busconfig><type>session</type><keep_umask/><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
 CONF
 bus=$(dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1)
 bus_address=$(sed -n 1p <<<"$bus")
@@ -68,7 +69,8 @@ start_program() { # name extra-environment...
     shift
     mkdir -p "$app"
     cp -a "$stage"/. "$app"/
-    cp -a "$pictures" "$app/images"
+    mkdir -p "$app/images"
+    cp -a "$pictures"/. "$app/images"/
     printf '1;001;Camera;;\r\n' >"$app/collecties.ini"
     printf '%s' "$rows" >"$app/images.ini"
     printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
