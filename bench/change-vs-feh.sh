@@ -82,7 +82,10 @@ printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\
     "${ids[0]}" >"$app/config.ini"
 
 # The root property names a new pixmap at every change.
-root_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null || true; }
+# A change shows as a new root pixmap; the server may hand Tolvan's new pixmap the id of the one
+# it replaces (the same client slot), so the written Tolvan.bmp's time counts too. Otherwise a
+# change went unseen, the key was pressed again, and the rounds lost their order of kinds.
+root_pixmap() { echo "$(xprop -root _XROOTPMAP_ID 2>/dev/null) $(stat -c %.9Y "$app/Tolvan.bmp" 2>/dev/null)"; }
 pixmap_differs() { [[ $(root_pixmap) != "$1" ]]; }
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$tolvan_pid/status"; }
 
