@@ -10,6 +10,9 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Not every compiler deduces an aggregate's arguments yet (clang 14 does not).
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::string readText(const IniFile &ini, const SettingKey &key)
 {
