@@ -1,29 +1,12 @@
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
+#include "unit/settings_start.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace tolvan;
-
-namespace {
-
-const std::vector<std::string> kWeekdays{"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"};
-
-SettingsModel startFrom(const std::string &configText)
-{
-    const IniFile ini = IniFile::fromText(configText);
-    SettingsModel model;
-    model.calendar.weekdayNames = kWeekdays;
-    StartupSettings::applyFirst(ini, model);
-    model.language = StartupSettings::languageName(ini);
-    StartupSettings::applyRemaining(ini, model);
-    StartupSettings::readNextMoment(ini, model);
-    return model;
-}
-
-} // namespace
 
 TEST(SettingsFile, NoFileGivesTheDefaults)
 {

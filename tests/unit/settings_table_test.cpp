@@ -1,5 +1,6 @@
 #include "core/settings_file.h"
 #include "core/settings_table.h"
+#include "unit/settings_start.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 using namespace tolvan;
 
 namespace {
-
-const std::vector<std::string> kWeekdays{"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"};
-
-SettingsModel startFrom(const std::string &configText)
-{
-    const IniFile ini = IniFile::fromText(configText);
-    SettingsModel model;
-    model.calendar.weekdayNames = kWeekdays;
-    StartupSettings::applyFirst(ini, model);
-    model.language = StartupSettings::languageName(ini);
-    StartupSettings::applyRemaining(ini, model);
-    StartupSettings::readNextMoment(ini, model);
-    return model;
-}
 
 std::string name(const SettingEntry &entry)
 {
