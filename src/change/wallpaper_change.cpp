@@ -49,6 +49,19 @@ int imageRow(const Table &images, const std::string &imageId)
     return found;
 }
 
+// Gives back, at the end of a change, what the desktop readied for a wallpaper that then did not
+// come (a missing or unreadable picture).
+class ReadiedWallpaperDrop {
+public:
+    explicit ReadiedWallpaperDrop(WallpaperSetter &setter) : setter_(setter) {}
+    ~ReadiedWallpaperDrop() { setter_.dropReady(); }
+    ReadiedWallpaperDrop(const ReadiedWallpaperDrop &) = delete;
+    ReadiedWallpaperDrop &operator=(const ReadiedWallpaperDrop &) = delete;
+
+private:
+    WallpaperSetter &setter_;
+};
+
 } // namespace
 
 WallpaperChange::WallpaperChange(ChangeData data, std::unique_ptr<WallpaperSetter> setter, const LoadGuard &load,
@@ -111,6 +124,7 @@ void WallpaperChange::changeToNextPicture()
     // The picture is read once for the preview and the wallpaper; a JPEG is mostly composed
     // while it is read, without ever being held whole.
     const ChangeComposition composed = composition(selection.id, monitors);
+    const ReadiedWallpaperDrop dropUnused(*setter_);
     ChangePicture picture;
     bool found = false;
     try {
@@ -132,6 +146,7 @@ void WallpaperChange::changeToNextPicture()
 bool WallpaperChange::WisselWall(const std::string &imageId, const std::string &title)
 {
     const ChangeComposition composed = composition(imageId, monitors_());
+    const ReadiedWallpaperDrop dropUnused(*setter_);
     ChangePicture picture;
     bool found = false;
     try {
@@ -198,6 +213,9 @@ bool WallpaperChange::loadChangePicture(const std::string &imageId, const Change
         findPictureFile(pictureBasePath(imageId, data_.collections, data_.images, data_.folder.root()));
     if (!file)
         return false;
+    // The desktop readies what needs no pixels while the picture is read and composed.
+    const Size canvas = canvasSize(composition.input.monitors);
+    setter_->getReady(canvas.width, canvas.height, composition.monitors);
     const PictureLoader loadSecond = composition.secondLoader();
     worker_->run([&] { picture = readChangePicture(*file, *buffers_, composition.input, loadSecond); });
     return true;

@@ -185,6 +185,69 @@ TEST(RootWallpaperTest, WhileTheFileIsWrittenTheDesktopKeepsTheOldPicture)
     EXPECT_EQ(compareTiled(observer, observer.root(), 640, 480, second), "");
 }
 
+// The server readies the pixmap while the picture is made: a readied pixmap of the right size
+// carries the picture exactly; one of another size, or for other monitors, is left for a new
+// one; one that no picture follows is given back without touching the screen.
+TEST(RootWallpaperTest, AReadiedPixmapCarriesOnlyAPictureOfItsOwnSize)
+{
+    XvfbDisplay server("640x480x24");
+    ASSERT_TRUE(server.isRunning());
+    XObserver observer(server.name());
+    ASSERT_NE(observer.display(), nullptr);
+    QTemporaryDir programFolder;
+    const std::string folder = programFolder.path().toStdString() + "/";
+    WallpaperSetter setter(folder, std::make_unique<X11RootBackend>(server.name()), std::make_unique<DummyBackend>());
+    const std::vector<MonitorOutput> whole{{"M", QSize(640, 480), QPoint(0, 0)}};
+    const std::vector<MonitorOutput> halves{{"*R", QSize(320, 480), QPoint(320, 0)},
+                                            {"L", QSize(320, 480), QPoint(0, 0)}};
+
+    const struct {
+        const char *name;
+        QSize readied;
+        std::vector<MonitorOutput> readiedFor;
+    } cases[] = {
+        {"the same size", QSize(640, 480), whole},
+        {"another size", QSize(320, 240), whole},
+        {"other monitors", QSize(640, 480), halves},
+    };
+    int seed = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TestPicture picture = TestPicture::pattern(640, 480, ++seed);
+        setter.getReady(c.readied.width(), c.readied.height(), c.readiedFor);
+        setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0, {picture.bgr.data(), picture.width, picture.height, whole},
+                               [&] { ASSERT_TRUE(picture.writeBmp(folder + "Tolvan.bmp")); });
+        ASSERT_TRUE(setter.lastApplied()->rootWindowApplied);
+        EXPECT_EQ(compareTiled(observer, observer.root(), 640, 480, picture), "");
+    }
+
+    // The picture for the primary on the right: the halves swap places on the screen.
+    const TestPicture parts = TestPicture::pattern(640, 480, ++seed);
+    setter.getReady(640, 480, halves);
+    setter.SetWallpaperExt(folder + "Tolvan.bmp", 0, 0, 0, {parts.bgr.data(), parts.width, parts.height, halves},
+                           [&] { ASSERT_TRUE(parts.writeBmp(folder + "Tolvan.bmp")); });
+    ASSERT_TRUE(setter.lastApplied()->rootWindowApplied);
+    XImage *shown = XGetImage(observer.display(), observer.root(), 0, 0, 640, 480, AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    std::string difference;
+    for (int y = 0; y < 480 && difference.empty(); ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const int canvasX = x < 320 ? x + 320 : x - 320;
+            if (XGetPixel(shown, x, y) != serverPixel(parts.pixel(canvasX, y), observer.depth())) {
+                difference = "pixel " + std::to_string(x) + "," + std::to_string(y);
+                break;
+            }
+        }
+    }
+    XDestroyImage(shown);
+    EXPECT_EQ(difference, "");
+
+    const std::optional<Pixmap> before = observer.pixmapProperty("_XROOTPMAP_ID");
+    setter.getReady(640, 480, whole);
+    setter.dropReady();
+    EXPECT_EQ(observer.pixmapProperty("_XROOTPMAP_ID"), before);
+}
+
 TEST(RootWallpaperTest, OnlyAPixmapNamedByBothPropertiesHasItsOwnerEnded)
 {
     XvfbDisplay server("320x240x24");

@@ -52,6 +52,15 @@ public:
     // wallpaper use them.
     virtual void setMonitors(std::vector<MonitorOutput> monitors) { (void)monitors; }
 
+    // A wallpaper of `width` x `height` for the monitors set last will follow soon: what needs
+    // no pixels can start now, beside the making of the picture. dropReady(): it will not come.
+    virtual void getReady(int width, int height)
+    {
+        (void)width;
+        (void)height;
+    }
+    virtual void dropReady() {}
+
     // Whether the desktop draws its own background over the root window, so that a root-window
     // picture would never be seen.
     virtual bool drawsOwnBackground() const { return false; }

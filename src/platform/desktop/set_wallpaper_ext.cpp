@@ -132,6 +132,20 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
     showOnDesktop(applied, pixels);
 }
 
+void WallpaperSetter::getReady(int width, int height, const std::vector<MonitorOutput> &monitors)
+{
+    if (!usesRootWindow())
+        return;
+    rootWindow_->setMonitors(monitors);
+    rootWindow_->getReady(width, height);
+}
+
+void WallpaperSetter::dropReady()
+{
+    if (rootWindow_)
+        rootWindow_->dropReady();
+}
+
 std::optional<std::string> WallpaperSetter::x11DisplayName()
 {
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {

@@ -60,6 +60,11 @@ public:
     void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
                          const WallpaperPixels &pixels, const std::function<void()> &writeFile);
 
+    // A wallpaper of `width` x `height` for these monitors follows soon: the root window's
+    // backend readies what needs no pixels while the picture is made. dropReady(): it will not.
+    void getReady(int width, int height, const std::vector<MonitorOutput> &monitors);
+    void dropReady();
+
     const std::optional<AppliedWallpaper> &lastApplied() const { return lastApplied_; }
     std::string wallpaperFile() const { return programFolder_ + "Tolvan.bmp"; }
     const DesktopWallpaperBackend *rootWindowBackend() const { return rootWindow_.get(); }

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -130,6 +131,11 @@ X11RootBackend::X11RootBackend(std::string displayName)
 {
 }
 
+X11RootBackend::~X11RootBackend()
+{
+    dropReady();
+}
+
 bool X11RootBackend::apply(const std::string &bitmapPath, const WallpaperValues &)
 {
     const std::optional<BgrPixels> pixels = readBmp24(bitmapPath);
@@ -157,46 +163,114 @@ private:
     Pixmap pixmap_;
 };
 
-std::unique_ptr<PreparedWallpaper> uploadPicture(const std::string &displayName, const std::uint8_t *bgr, int width,
-                                                 int height, const std::vector<MonitorOutput> &monitors,
-                                                 std::vector<std::uint8_t> &screenBgr)
-{
-    if (!bgr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return nullptr;
+} // namespace
 
-    DisplayPtr display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
-    if (!display)
+// A pixmap for the picture of a canvas, on a connection of its own.
+struct X11RootBackend::ScreenPixmap {
+    QSize canvas;                        // the canvas it is for
+    std::vector<MonitorOutput> monitors; // and the monitors
+    DisplayPtr display;
+    Pixmap pixmap = None;
+    int depth = 0;
+    X11PixelLayout layout;
+    QRect screen;          // the root window
+    bool laidOut = false;  // the pixmap is the whole screen, each monitor's part at its place
+};
+
+std::unique_ptr<X11RootBackend::ScreenPixmap> X11RootBackend::makeScreenPixmap(const std::string &displayName,
+                                                                               QSize canvas,
+                                                                               const std::vector<MonitorOutput> &monitors,
+                                                                               bool touch)
+{
+    if (canvas.isEmpty() || canvas.width() > kMaxSide || canvas.height() > kMaxSide)
         return nullptr;
-    Display *dpy = display.get();
+    auto made = std::make_unique<ScreenPixmap>();
+    made->canvas = canvas;
+    made->monitors = monitors;
+    made->display.reset(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
+    if (!made->display)
+        return nullptr;
+    Display *dpy = made->display.get();
     X11ErrorTrap trap(dpy);
 
     const int screen = DefaultScreen(dpy);
     // The server tiles the pixmap from the root window's origin. Unless the monitors stand just
     // as their parts lie on the canvas, the pixmap is the whole screen with each part at its
     // monitor's place.
-    const QRect rootRect(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
-    const CanvasPixels canvas{bgr, width, height};
-    if (!monitors.empty() && !rootRect.isEmpty() && !canvasIsScreen(QSize(width, height), monitors, rootRect)) {
-        layOutScreen(canvas, monitors, rootRect, screenBgr);
-        bgr = screenBgr.data();
-        width = rootRect.width();
-        height = rootRect.height();
-    }
-    const Window root = RootWindow(dpy, screen);
-    const int depth = DefaultDepth(dpy, screen);
+    made->screen = QRect(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
+    made->laidOut = !monitors.empty() && !made->screen.isEmpty() && !canvasIsScreen(canvas, monitors, made->screen);
+    const QSize size = made->laidOut ? made->screen.size() : canvas;
+    made->depth = DefaultDepth(dpy, screen);
     const std::optional<X11PixelLayout> layout = rootLayout(dpy, screen);
     if (!layout)
         return nullptr;
-
-    const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height),
-                                        static_cast<unsigned>(depth));
-    if (!putPictureShared(dpy, pixmap, depth, *layout, bgr, width, height))
-        putPicture(dpy, pixmap, depth, *layout, bgr, width, height);
+    made->layout = *layout;
+    const Window root = RootWindow(dpy, screen);
+    made->pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()),
+                                 static_cast<unsigned>(made->depth));
+    if (touch) {
+        // The server puts the pixmap's memory in place now rather than page by page while the
+        // picture arrives; on some machines that costs as much as decoding the picture.
+        GC gc = XCreateGC(dpy, made->pixmap, 0, nullptr);
+        XFillRectangle(dpy, made->pixmap, gc, 0, 0, static_cast<unsigned>(size.width()),
+                       static_cast<unsigned>(size.height()));
+        XFreeGC(dpy, gc);
+    }
     if (!trap.syncAndCheck())
         return nullptr;
-    return std::make_unique<PreparedRootPicture>(std::move(display), pixmap);
+    return made;
 }
+
+std::unique_ptr<PreparedWallpaper> X11RootBackend::uploadPicture(const std::uint8_t *bgr, int width, int height)
+{
+    std::unique_ptr<ScreenPixmap> target = takeReadyPixmap();
+    const QSize canvas(width, height);
+    if (!target || target->canvas != canvas || target->monitors != monitors_)
+        target = makeScreenPixmap(displayName_, canvas, monitors_, false);
+    if (!bgr || !target)
+        return nullptr;
+    Display *dpy = target->display.get();
+    X11ErrorTrap trap(dpy);
+    if (target->laidOut) {
+        layOutScreen(CanvasPixels{bgr, width, height}, monitors_, target->screen, screenBgr_);
+        bgr = screenBgr_.data();
+        width = target->screen.width();
+        height = target->screen.height();
+    }
+    if (!putPictureShared(dpy, target->pixmap, target->depth, target->layout, bgr, width, height))
+        putPicture(dpy, target->pixmap, target->depth, target->layout, bgr, width, height);
+    screenBgr_ = {}; // a screen's worth of memory is not kept between changes
+    if (!trap.syncAndCheck())
+        return nullptr;
+    return std::make_unique<PreparedRootPicture>(std::move(target->display), target->pixmap);
+}
+
+void X11RootBackend::getReady(int width, int height)
+{
+    dropReady();
+    readying_ = std::async(std::launch::async, [displayName = displayName_, canvas = QSize(width, height),
+                                                monitors = monitors_]() -> std::unique_ptr<ScreenPixmap> {
+        try {
+            return makeScreenPixmap(displayName, canvas, monitors, true);
+        } catch (const std::exception &) {
+            return nullptr; // out of memory: the upload makes its own pixmap
+        }
+    });
+}
+
+void X11RootBackend::dropReady()
+{
+    takeReadyPixmap();
+}
+
+std::unique_ptr<X11RootBackend::ScreenPixmap> X11RootBackend::takeReadyPixmap()
+{
+    if (!readying_.valid())
+        return nullptr;
+    return readying_.get();
+}
+
+namespace {
 
 bool PreparedRootPicture::show()
 {
@@ -233,16 +307,12 @@ bool PreparedRootPicture::show()
 std::unique_ptr<PreparedWallpaper> X11RootBackend::prepare(const std::string &, const WallpaperValues &,
                                                            const std::uint8_t *bgr, int width, int height)
 {
-    std::unique_ptr<PreparedWallpaper> picture = uploadPicture(displayName_, bgr, width, height, monitors_, screenBgr_);
-    screenBgr_ = {}; // a screen's worth of memory is not kept between changes
-    return picture;
+    return uploadPicture(bgr, width, height);
 }
 
 bool X11RootBackend::applyPixels(const std::uint8_t *bgr, int width, int height)
 {
-    const std::unique_ptr<PreparedWallpaper> picture =
-        uploadPicture(displayName_, bgr, width, height, monitors_, screenBgr_);
-    screenBgr_ = {}; // a screen's worth of memory is not kept between changes
+    const std::unique_ptr<PreparedWallpaper> picture = uploadPicture(bgr, width, height);
     return picture && picture->show();
 }
 

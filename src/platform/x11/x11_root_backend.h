@@ -2,7 +2,11 @@
 
 #include "platform/desktop/desktop_wallpaper_backend.h"
 
+#include <QSize>
+
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ class X11RootBackend : public DesktopWallpaperBackend {
 public:
     // displayName: the X display to use; empty means $DISPLAY.
     explicit X11RootBackend(std::string displayName = {});
+    ~X11RootBackend() override;
 
     // Reads the 24-bit bitmap file and shows it. The placement in the values is not used.
     bool apply(const std::string &bitmapPath, const WallpaperValues &values) override;
@@ -37,12 +42,26 @@ public:
 
     void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
 
+    // Makes the pixmap for a picture of this size on the monitors set now, on a thread of its
+    // own, while the picture is being made; the next upload of that size uses it.
+    void getReady(int width, int height) override;
+    void dropReady() override;
+
     std::string name() const override { return "x11-root"; }
 
 private:
+    struct ScreenPixmap;
+    // A connection with a pixmap for the canvas' picture on the screen; with `touch` the server
+    // has written every pixel of it once. Null when the server cannot have it.
+    static std::unique_ptr<ScreenPixmap> makeScreenPixmap(const std::string &displayName, QSize canvas,
+                                                          const std::vector<MonitorOutput> &monitors, bool touch);
+    std::unique_ptr<PreparedWallpaper> uploadPicture(const std::uint8_t *bgr, int width, int height);
+    std::unique_ptr<ScreenPixmap> takeReadyPixmap();
+
     std::string displayName_;
     std::vector<MonitorOutput> monitors_;
-    std::vector<std::uint8_t> screenBgr_; // the screen's picture while it is uploaded
+    std::vector<std::uint8_t> screenBgr_;            // the screen's picture while it is uploaded
+    std::future<std::unique_ptr<ScreenPixmap>> readying_; // the pixmap getReady() asked for
 };
 
 } // namespace tolvan
