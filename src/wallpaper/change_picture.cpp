@@ -27,7 +27,7 @@ Bitmap makeThumbnail(const Bitmap &picture)
 Bitmap readThumbnail(const std::string &path)
 {
     const PictureFileBytes file = readPictureFile(path);
-    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data.get(), file.size, path)) {
+    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data(), file.size, path)) {
         const Size size = thumbnailSize(rows->size());
         if (rows->canStream(size)) {
             Bitmap thumbnail = Bitmap::forOverwrite(size.width, size.height);
@@ -35,7 +35,7 @@ Bitmap readThumbnail(const std::string &path)
             return thumbnail;
         }
     }
-    return makeThumbnail(decodePictureBytes(file.data.get(), file.size, kWallpaperBackground, path));
+    return makeThumbnail(decodePictureBytes(file.data(), file.size, kWallpaperBackground, path));
 }
 
 ChangePicture readChangePicture(const std::string &path, CompositionBuffers &buffers, const CompositionInput &input,
@@ -43,7 +43,7 @@ ChangePicture readChangePicture(const std::string &path, CompositionBuffers &buf
 {
     const PictureFileBytes file = readPictureFile(path);
     ChangePicture result;
-    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data.get(), file.size, path)) {
+    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data(), file.size, path)) {
         const Size size = thumbnailSize(rows->size());
         if (rows->canStream(size)) {
             result.thumbnail = Bitmap::forOverwrite(size.width, size.height);
@@ -53,7 +53,7 @@ ChangePicture readChangePicture(const std::string &path, CompositionBuffers &buf
                 return result;
         }
     }
-    result.picture = decodePictureBytes(file.data.get(), file.size, kWallpaperBackground, path);
+    result.picture = decodePictureBytes(file.data(), file.size, kWallpaperBackground, path);
     result.thumbnail = makeThumbnail(*result.picture);
     return result;
 }

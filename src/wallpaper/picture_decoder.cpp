@@ -56,9 +56,9 @@ PictureFileBytes readPictureFile(const std::string &path)
 
     PictureFileBytes file;
     const auto expected = static_cast<std::size_t>(info.st_size);
-    file.data.reset(new std::uint8_t[expected > 0 ? expected : 1]);
+    file.bytes.resize(expected > 0 ? expected : 1);
     while (file.size < expected) {
-        const ssize_t got = ::read(fd.get(), file.data.get() + file.size, expected - file.size);
+        const ssize_t got = ::read(fd.get(), file.bytes.data() + file.size, expected - file.size);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -87,7 +87,7 @@ Bitmap decodePictureBytes(const std::uint8_t *data, std::size_t size, Rgb backgr
 Bitmap decodePictureFile(const std::string &path, Rgb background)
 {
     const PictureFileBytes file = readPictureFile(path);
-    return decodePictureBytes(file.data.get(), file.size, background, path);
+    return decodePictureBytes(file.data(), file.size, background, path);
 }
 
 } // namespace tolvan

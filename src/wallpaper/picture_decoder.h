@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tolvan {
 
@@ -26,9 +27,14 @@ struct Rgb {
 inline constexpr Rgb kWallpaperBackground{0x2C, 0x72, 0x75};
 
 // The bytes of a picture file.
+// The bytes of a picture file. A large file is held like a large picture's pixels, in memory
+// that is mapped at once, so that reading it after the memory was given back costs no more than
+// reading it warm.
 struct PictureFileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
+    std::vector<std::uint8_t, OverwriteAllocator<std::uint8_t>> bytes; // room for the whole file
+    std::size_t size = 0;                                               // the bytes read into it
+
+    const std::uint8_t *data() const { return bytes.data(); }
 };
 
 // Reads a whole picture file (a regular file of at most 2 GB). Throws PictureError.

@@ -123,7 +123,8 @@ public:
     std::optional<pid_t> waitForPid(const std::string &dir, int timeoutMs = 10000)
     {
         const std::string file = dir + "/pid";
-        QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(file)); }, timeoutMs);
+        if (!QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(file)); }, timeoutMs))
+            return std::nullopt;
         std::ifstream in(file);
         long pid = 0;
         if (!(in >> pid) || pid <= 0)
