@@ -34,6 +34,19 @@ wait_for() { # seconds command...
 }
 now_ns() { date +%s%N; }
 
+# Counts the root window's wallpaper announcements: every setter (Tolvan, feh) sets
+# _XROOTPMAP_ID once when its picture is shown, also when the server handed the new pixmap the
+# old one's id. root_shows prints how many there were so far. xprop can watch only a property
+# that exists: start once a first wallpaper is shown.
+root_has_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null | grep -q 'pixmap id'; }
+spy_root_pixmap() {
+    wait_for 60 root_has_pixmap || fail "no wallpaper on the root window"
+    stdbuf -oL xprop -root -spy _XROOTPMAP_ID >"$work/root-shows" 2>/dev/null &
+    wait_for 10 test -s "$work/root-shows" || fail "xprop -spy did not start"
+}
+root_shows() { wc -l <"$work/root-shows"; }
+root_shown_since() { (($(root_shows) > $1)); } # count
+
 # A private X server with one screen of the given size, used by everything started after.
 start_xvfb() { # WIDTHxHEIGHT
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &

@@ -10,7 +10,7 @@
 #   - PNG:            5000 x 3500 RGB, not interlaced.
 # Each round, interleaved:
 #   - Tolvan ("Overlappend"): the hot key Ctrl+Shift+A is pressed (xdotool) and the time runs
-#     until the root window's _XROOTPMAP_ID names another pixmap (polled with xprop);
+#     until the root window's _XROOTPMAP_ID is set again (watched with xprop -spy);
 #   - feh --bg-fill on the upright file, timed the same way;
 #   - djpeg of the upright and of the turned file, and pngtopnm of the PNG, to /dev/null (the
 #     decode alone).
@@ -81,17 +81,16 @@ printf '%s' "$rows" >"$app/images.ini"
 printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
     "${ids[0]}" >"$app/config.ini"
 
-# The root property names a new pixmap at every change.
-# A change shows as a new root pixmap; the server may hand Tolvan's new pixmap the id of the one
-# it replaces (the same client slot), so the written Tolvan.bmp's time counts too. Otherwise a
-# change went unseen, the key was pressed again, and the rounds lost their order of kinds.
-root_pixmap() { echo "$(xprop -root _XROOTPMAP_ID 2>/dev/null) $(stat -c %.9Y "$app/Tolvan.bmp" 2>/dev/null)"; }
-pixmap_differs() { [[ $(root_pixmap) != "$1" ]]; }
+# A change is shown when the root window's pixmap is announced (see spy_root_pixmap). Watching
+# the pixmap's id missed changes (the server may hand the new pixmap the old one's id), and the
+# written Tolvan.bmp's time came before the picture was on the screen, so the next round began
+# early and the rounds lost their order of kinds.
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$tolvan_pid/status"; }
 
 (cd "$app" && exec ./Tolvan >"$work/tolvan.log" 2>&1) &
 tolvan_pid=$!
 wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log: $(cat "$work/tolvan.log")"
+spy_root_pixmap
 sleep 2
 # Start-up composed the current picture and made the preview of the list's first picture (both
 # the upright 6000 x 4000 JPEG).
@@ -104,10 +103,10 @@ echo 5 >"/proc/$tolvan_pid/clear_refs"
 timed_within() { # seconds command...
     local before start seconds=$1
     shift
-    before=$(root_pixmap)
+    before=$(root_shows)
     start=$(now_ns)
     "$@"
-    wait_for "$seconds" pixmap_differs "$before" || return 1
+    wait_for "$seconds" root_shown_since "$before" || return 1
     echo $((($(now_ns) - start) / 1000000))
 }
 # The load gate skips a change while the processor load reads 100 %: on a busy machine press

@@ -8,7 +8,7 @@
 # JPEGs (4:2:0, quality 90); "Overlappend", "2 x dezelfde", sequential order. Each round: the
 # third monitor is removed (or added) and the program's own recompose is awaited, then the hot
 # key Ctrl+Shift+A is pressed (xdotool) and the time runs until the root window's _XROOTPMAP_ID
-# or the time of Tolvan.bmp changes. Prints the median, the spread (lowest and highest) of CHANGE_ROUNDS (8)
+# is set again. Prints the median, the spread (lowest and highest) of CHANGE_ROUNDS (8)
 # rounds of each, their ratio (goal <= 1.5) and the machine's load before and after.
 # Exits 2 when the run itself fails.
 set -euo pipefail
@@ -54,16 +54,14 @@ printf '%s' "$rows" >"$app/images.ini"
 printf '[settings]\r\nminimized=0\r\nplaatsing=4\r\nvolgorde=2\r\nscreen=2\r\ncpuload=100\r\nupdatever=0\r\nupdatewal=0\r\nimage=0\r\nimgnum=%s\r\n[kalender]\r\ntoon=0\r\n[next]\r\ndatum=01-01-2100\r\ntijd=0:00:00\r\n' \
     "${ids[0]}" >"$app/config.ini"
 
-# A change shows as a new root pixmap; the server may hand the new pixmap the id of the one it
-# replaces (the same client slot), so the written Tolvan.bmp's time counts too.
-root_pixmap() { echo "$(xprop -root _XROOTPMAP_ID 2>/dev/null) $(stat -c %.9Y "$app/Tolvan.bmp" 2>/dev/null)"; }
-pixmap_differs() { [[ $(root_pixmap) != "$1" ]]; }
+# A change is shown when the root window's pixmap is announced (see spy_root_pixmap).
 canvas_width() { od -An -tu4 -j18 -N4 "$app/Tolvan.bmp" 2>/dev/null | tr -d ' '; }
 canvas_is() { [[ $(canvas_width) == "$1" ]]; }
 
 (cd "$app" && exec ./Tolvan >"$work/tolvan.log" 2>&1) &
 tolvan_pid=$!
 wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log: $(cat "$work/tolvan.log")"
+spy_root_pixmap
 sleep 2
 
 # Milliseconds from the hot key to the next root pixmap; on a busy machine the load gate may
@@ -71,10 +69,10 @@ sleep 2
 tolvan_change() {
     local before start deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
     while ((SECONDS < deadline)); do
-        before=$(root_pixmap)
+        before=$(root_shows)
         start=$(now_ns)
         xdotool key ctrl+shift+a
-        if wait_for 3 pixmap_differs "$before"; then
+        if wait_for 3 root_shown_since "$before"; then
             echo $((($(now_ns) - start) / 1000000))
             return 0
         fi
