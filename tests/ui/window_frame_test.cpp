@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "ui/title_bar.h"
 #include "ui/tray_clicks.h"
+#include "ui/tray_icon_controller.h"
 #include "ui/window_snap.h"
 #include "unit/temp_folder.h"
 
@@ -108,14 +109,14 @@ TEST(WindowFrame, WithoutATrayMinimiseKeepsTheTaskbarEntryAndSaves)
     TForm1 window(ProgramFolder(folder.path()));
     window.FormCreate();
     ASSERT_TRUE(window.isVisible());
-    ASSERT_EQ(window.CoolTrayIcon1, nullptr) << "the offscreen platform has no tray";
+    ASSERT_EQ(window.tray().CoolTrayIcon1, nullptr) << "the offscreen platform has no tray";
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool)) << "without a tray the window needs a taskbar entry";
     window.context().collections.setCell(0, 2, "Changed");
     window.setWindowState(Qt::WindowMinimized); // as the window manager reports it
     EXPECT_TRUE(window.isMinimized()) << "not hidden: without a tray nothing would bring it back";
     EXPECT_EQ(folder.read("collecties.ini"), "1;001;Changed;;\r\n");
 
-    window.CoolTrayIcon1Click();
+    window.tray().CoolTrayIcon1Click();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
 
