@@ -1,16 +1,20 @@
 // The borderless window's frame: the drawn title strip and buttons, the see-through
 // corners, sticking to screen edges, a minimise by the window manager and the tray
-// icon's single and double click.
+// icon's single and double click, and its menu.
 
 #include "core/program_folder.h"
+#include "dialog_answer.h"
 #include "ui/main_window.h"
+#include "ui/program_end.h"
 #include "ui/title_bar.h"
 #include "ui/tray_clicks.h"
 #include "ui/tray_icon_controller.h"
+#include "ui/tray_menu.h"
 #include "ui/window_snap.h"
 #include "unit/temp_folder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QImage>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -122,6 +126,33 @@ TEST(WindowFrame, WithoutATrayMinimiseKeepsTheTaskbarEntryAndSaves)
 
     window.close(); // closing hides it; the program goes on
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(WindowFrame, TrayMenuShowsTheWindowOnItsTabAndAsksBeforeEnding)
+{
+    TempFolder folder;
+    TForm1 window(ProgramFolder(folder.path()));
+    window.FormCreate();
+    TrayMenu *menu = window.tray().PopupMenu1;
+    const struct {
+        QAction *item;
+        int tab;
+    } cases[] = {{menu->Configuratie1, 0}, {menu->Configuratie2, 1}, {menu->Kalender1, 2},
+                 {menu->Addon1, 3},        {menu->Info1, 4}};
+    for (const auto &c : cases) {
+        window.hide();
+        window.PageControl1->setCurrentIndex(c.tab == 2 ? 4 : 2);
+        c.item->trigger();
+        EXPECT_TRUE(window.isVisible()) << c.tab;
+        EXPECT_EQ(window.PageControl1->currentIndex(), c.tab);
+    }
+
+    DialogAnswer answer("Nee");
+    menu->Afsluiten1->trigger();
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.title, "Graag bevestigen");
+    EXPECT_FALSE(window.programEnd().isExiting()) << "the second button keeps the program";
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(WindowFrame, TrayDoubleClickIsNotAlsoASingleClick)
