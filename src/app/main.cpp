@@ -7,6 +7,8 @@
 #include "platform/quit_signals.h"
 #include "ui/collections_controller.h"
 #include "ui/main_window.h"
+#include "ui/program_end.h"
+#include "ui/update_message_handler.h"
 #include "ui/notification_popup.h"
 #include "ui/own_collection_dialog.h"
 
@@ -94,11 +96,11 @@ int main(int argc, char *argv[])
     tolvan::QuitSignals quitSignals;
 
     tolvan::TForm1 mainWindow(folder);
-    QObject::connect(&quitSignals, &tolvan::QuitSignals::quitRequested, &mainWindow,
-                     &tolvan::TForm1::endWithSession);
+    QObject::connect(&quitSignals, &tolvan::QuitSignals::quitRequested, &mainWindow.programEnd(),
+                     &tolvan::ProgramEnd::endWithSession);
     mainWindow.FormCreate();
     // Ended while start-up still ran (a signal in the middle of the first change): saved already.
-    if (mainWindow.isExiting())
+    if (mainWindow.programEnd().isExiting())
         return 0;
     tolvan::TForm2 ownCollectionDialog(mainWindow.collectionsPage(), &mainWindow);
     mainWindow.useOwnCollectionDialog(&ownCollectionDialog);
@@ -107,7 +109,7 @@ int main(int argc, char *argv[])
     // Without a running Tolvan, --show and --change start one and then do what they ask.
     if (commandLine.command != tolvan::Command::Start)
         QMetaObject::invokeMethod(&mainWindow, [&mainWindow, request = requestOf(commandLine.command)] {
-            mainWindow.WMMYMessage(0, request);
+            mainWindow.updateMessages().WMMYMessage(0, request);
         }, Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include "ui/collections_controller.h"
 #include "ui/info_page.h"
 #include "ui/settings_controller.h"
+#include "ui/tray_icon_controller.h"
 #include "ui/tray_menu.h"
 
 #include <QPushButton>
@@ -39,7 +40,7 @@ void TForm1::applyLanguageToControls()
     TabSheet3->applyTexts(t);
     TabSheet4->applyTexts(t);
     TabSheet5->applyTexts(t);
-    PopupMenu1->applyTexts(t);
+    tray_->PopupMenu1->applyTexts(t);
 }
 
 } // namespace tolvan

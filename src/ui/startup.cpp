@@ -1,4 +1,4 @@
-// The start-up sequence of the main window and the saving of all data.
+// The start-up sequence of the main window.
 
 #include "ui/main_window.h"
 
@@ -11,21 +11,23 @@
 #include "core/text_codec.h"
 #include "core/version.h"
 #include "platform/global_hot_key.h"
-#include "platform/tray_availability.h"
 #include "platform/window_placement.h"
 #include "ui/addon_page.h"
 #include "ui/addon_list_view.h"
 #include "ui/calendar_page.h"
-#include "ui/save_debouncer.h"
 #include "ui/change_timers.h"
 #include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
 #include "ui/info_page.h"
 #include "ui/once_notices.h"
 #include "ui/online_wiring.h"
+#include "ui/package_import_controller.h"
+#include "ui/program_end.h"
+#include "ui/program_saver.h"
 #include "ui/settings_controller.h"
 #include "ui/settings_page.h"
 #include "ui/status_line.h"
+#include "ui/tray_icon_controller.h"
 #include "ui/tray_menu.h"
 
 #include <QGroupBox>
@@ -33,7 +35,6 @@
 #include <QScreen>
 #include <QLabel>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 
 #include <sys/stat.h>
@@ -69,7 +70,7 @@ void TForm1::FormCreate()
             QString::fromStdString(fileDate(ctx_.folder.executablePath()).value_or(std::string("-")));
         ctx_.versionText = GetVersionText("%d.%d.%d");
         TabSheet5->showVersion(date, QString::fromStdString(ctx_.versionText));
-        PopupMenu1->setVersion(QString::fromStdString(ctx_.versionText));
+        tray_->PopupMenu1->setVersion(QString::fromStdString(ctx_.versionText));
     });
     ctx_.loading = true;
     timers_->setLoading(true);
@@ -80,7 +81,7 @@ void TForm1::FormCreate()
             return;
         firstRun = true;
         PageControl1->setCurrentIndex(0);
-        Button2Click();
+        imports_->Button2Click();
         FirstRun(ctx_.folder);
     });
 
@@ -94,16 +95,7 @@ void TForm1::FormCreate()
 
     runStep([&] { collections_->prepareLists(); });
 
-    runStep([&] {
-        // A tray that comes later (a panel that starts after the session's autostart) still
-        // gets the icon; until then the window has a taskbar entry.
-        if (TrayAvailability::isAvailable()) {
-            makeTrayIcon();
-        } else {
-            useTaskbarEntry(true);
-            trayAvailability_->watch();
-        }
-    });
+    runStep([&] { tray_->showIconOrTaskbarEntry(); });
 
     runStep([&] { TabSheet5->copyStatePictures(); });
 
@@ -137,6 +129,7 @@ void TForm1::FormCreate()
         connect(hotKey_, &GlobalHotKey::registrationFailed, this,
                 [this] { onceNotices_->hotKeyFailed(hotKey_->failure()); });
         connect(hotKey_, &GlobalHotKey::registered, onceNotices_, &OnceNotices::hotKeyWorks);
+        end_->useHotKey(hotKey_);
         hotKey_->start();
     });
 
@@ -161,10 +154,10 @@ void TForm1::FormCreate()
     runStep([&] {
         // Without a tray to return to, the window must be reachable: it starts shown, and says
         // once how to reach Tolvan without a tray.
-        const bool hiddenInTray = ctx_.settings.minimized && !firstRun && CoolTrayIcon1;
+        const bool hiddenInTray = ctx_.settings.minimized && !firstRun && tray_->hasIcon();
         if (!hiddenInTray)
             show();
-        if (!CoolTrayIcon1 && onceNotices_ && onceNotices_->takeTrayNotice())
+        if (!tray_->hasIcon() && onceNotices_ && onceNotices_->takeTrayNotice())
             statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
@@ -181,12 +174,12 @@ void TForm1::FormCreate()
 
     runStep([&] { settings_->Presentatie(); });
 
-    runStep([&] { setTrayHint(ctx_.currentTitle); });
+    runStep([&] { tray_->setTrayHint(ctx_.currentTitle); });
 
     runStep([&] { collections_->showFirstCollection(); });
 
     runStep([&] { online_->armAtStartUp(); });
-    runStep([&] { saveChangesSoon(); });
+    runStep([&] { saver_->saveChangesSoon(); });
 }
 
 void TForm1::placeWindow(bool stored)
@@ -201,43 +194,5 @@ void TForm1::placeWindow(bool stored)
         input.monitors.append(screen->geometry());
     move(placeMainWindow(input));
 }
-
-bool TForm1::UpdCollecties()
-{
-    try {
-        saveEverything();
-        if (saveDebouncer_)
-            saveDebouncer_->noteSaved();
-        return true;
-    } catch (const std::exception &error) {
-        showMessage(this, displayText(error.what()));
-        return false;
-    }
-}
-
-void TForm1::saveEverything()
-{
-    saveTables(ctx_.folder, ctx_.collections, ctx_.images);
-    const std::string configPath = ctx_.folder.path(FileName::Config);
-    IniFile config = IniFile::load(configPath);
-    std::optional<WindowGeometry> window;
-    if (isNormalState())
-        window = WindowGeometry{geometry().top(), geometry().left(), width(), height()};
-    writeAllSettings(config, ctx_.settings, window);
-    config.save(configPath);
-    TabSheet4->SaveAddonList();
-}
-
-void TForm1::saveChangesSoon()
-{
-    saveDebouncer_ = new SaveDebouncer(
-        ctx_, [this] { saveEverything(); }, [this](const std::string &message) { showMessage(this, displayText(message)); },
-        this);
-    saveDebouncer_->watchInput();
-    // Whatever changed the data (a click, a drop, an import, the timer's or the hot key's
-    // change), it is on disk within seconds: the next start shows it again.
-    connect(&ctx_, &AppContext::dataChanged, saveDebouncer_, [this] { saveDebouncer_->noteChange(); });
-}
-
 
 } // namespace tolvan

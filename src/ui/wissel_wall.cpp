@@ -1,11 +1,12 @@
-// The window's side of a wallpaper change: it starts it and passes on what the change reports.
+// The window's side of a wallpaper change: it starts it, and tells the user who asked for
+// one why it did not come.
 
 #include "ui/main_window.h"
 
 #include "change/wallpaper_change.h"
-#include "ui/change_timers.h"
-#include "ui/collections_controller.h"
-#include "ui/confirm_dialog.h"
+#include "core/text_codec.h"
+#include "ui/status_line.h"
+#include "ui/tray_icon_controller.h"
 
 namespace tolvan {
 
@@ -19,38 +20,18 @@ bool TForm1::WisselWall(const std::string &imageId, const std::string &title)
     return change_->WisselWall(imageId, title);
 }
 
-void TForm1::showPreview(const Bitmap &thumbnail)
+void TForm1::changeAskedByUser()
 {
-    collections_->showPreview(thumbnail);
-}
-
-void TForm1::showPictureInfo(const std::string &imageId)
-{
-    collections_->Thumbinfo(imageId);
-}
-
-void TForm1::picturesMissing()
-{
-    collections_->MarkMissingImages();
-}
-
-void TForm1::message(const QString &text)
-{
-    showMessage(this, text);
-}
-
-void TForm1::wallpaperShown(const std::string &title)
-{
-    setTrayHint(title);
-    update();
-}
-
-void TForm1::changeMade()
-{
-    timers_->RadioButton6Click();
-    // Whatever made the change (timer, hot key, tray, import, --change), the picture on the
-    // screen is announced: the save follows within seconds, as after a click.
-    ctx_.changed(DataPart::CurrentPicture);
+    Button1Click();
+    if (!change_->lastSkippedForLoad())
+        return;
+    // The gate itself stays silent; the user who asked is told why nothing happened.
+    const QString text = displayText(ctx_.texts[Text::OverigeSchermen_Msg18])
+                         + QStringLiteral(" (%1 / %2 %)")
+                               .arg(QString::fromStdString(sampler_.guard().Label24()))
+                               .arg(ctx_.settings.cpuLimit);
+    statusLine_->report(text);
+    tray_->tellForAWhile(text);
 }
 
 } // namespace tolvan

@@ -9,6 +9,7 @@
 #include "ui/addon_page.h"
 #include "ui/app_context.h"
 #include "ui/main_window.h"
+#include "ui/program_saver.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -453,7 +454,7 @@ TEST(AddonWindow, StartUpLoadsTheListInTheChosenLanguageAndEverySaveWritesIt)
     page->StringGrid4->setCell(AddonColumn::Name, 0);
     page->StringGrid4->setCell(AddonColumn::Flag, 0);
     ASSERT_EQ(page->list().cell(0, AddonColumn::Flag), "0");
-    ASSERT_TRUE(window.UpdCollecties());
+    ASSERT_TRUE(window.saver().UpdCollecties());
     EXPECT_EQ(addons.folder.read("Addon.ini"), "0;Clock;ClockAddon\r\n");
 }
 

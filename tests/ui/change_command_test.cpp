@@ -7,6 +7,7 @@
 #include "schedule/load_guard.h"
 #include "ui/main_window.h"
 #include "ui/settings_page.h"
+#include "ui/tray_icon_controller.h"
 #include "ui/up_down_box.h"
 #include "core/date_time.h"
 #include "dialog_answer.h"
@@ -85,7 +86,7 @@ TEST(ChangeCommand, SequentialChangesWalkTheRotationAndStoreThePreviousPicture)
     EXPECT_EQ(centre[2], 200);
     EXPECT_EQ(centre[1], 0);
     EXPECT_NE(setup.setting("next", "datum"), "01-01-2100") << "the change re-armed the schedule";
-    EXPECT_EQ(window.trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nFoto 0"));
+    EXPECT_EQ(window.tray().trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nFoto 0"));
 }
 
 // Triggers that arrive while a change is under way (hot key, timer) make one more change, not one each.

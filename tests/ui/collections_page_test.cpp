@@ -5,6 +5,8 @@
 #include "ui/collections_controller.h"
 #include "ui/info_page.h"
 #include "ui/own_collection_dialog.h"
+#include "ui/package_import_controller.h"
+#include "ui/program_saver.h"
 #include "unit/package_test_support.h"
 
 #include <QAction>
@@ -183,7 +185,7 @@ TEST(CollectionList, MovesExchangeRowsKeepTheSelectionAndStopAtTheEnds)
     EXPECT_EQ(names(), "BAC");
 
     // A later save writes the new order.
-    ASSERT_TRUE(window->UpdCollecties());
+    ASSERT_TRUE(window->saver().UpdCollecties());
     EXPECT_EQ(setup.folder.read("collecties.ini"), "1;002;B;;\r\n1;001;A;;\r\n1;003;C;;\r\n");
 
     // With the flag column current, the row change of a move switches the moved collection.
@@ -440,7 +442,7 @@ TEST(CollectionList, ImportedCollectionShowsUpWithColumnOneCurrent)
     ::mkdir(setup.folder.file("import").c_str(), 0700);
     setup.folder.write("import/Zee.tvp", package_test::package("Zee", "Maker", "Water", "0912140050001", "not decoded"));
     const auto window = setup.start();
-    window->Button3Click();
+    window->packageImport().Button3Click();
     CollectionList *list = window->TabSheet1->StringGrid1;
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->index(1, CollectionColumn::Name).data().toString(), "Water");

@@ -7,6 +7,7 @@
 #include "platform/mail_sender.h"
 #include "ui/info_page.h"
 #include "ui/main_window.h"
+#include "ui/tray_icon_controller.h"
 #include "ui/tray_menu.h"
 #include "unit/temp_folder.h"
 
@@ -197,7 +198,7 @@ TEST(MakerLinks, ContactAndSiteLinksOpenTheMakersAddresses)
     click(window.TabSheet5->Label7);
     click(window.TabSheet5->Label8);
     window.Button4->click();
-    window.PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1->trigger();
+    window.tray().PopupMenu1->Kijkopdesitenaarnieuweafbeeldingen1->trigger();
     const std::vector<Call> calls = stubs.calls("xdg-open", 4);
     ASSERT_EQ(calls.size(), 4u);
     for (std::size_t i = 0; i < 3; ++i)

@@ -1,6 +1,9 @@
 #include "core/ini_file.h"
 #include "core/program_folder.h"
 #include "ui/main_window.h"
+#include "ui/package_import_controller.h"
+#include "ui/program_saver.h"
+#include "ui/tray_icon_controller.h"
 #include "unit/package_test_support.h"
 #include "unit/temp_folder.h"
 
@@ -41,19 +44,19 @@ TEST(PackageImport, ScanImportsSavesAndShowsTheLastPicture)
 
     TForm1 window(ProgramFolder(folder.path()));
     window.FormCreate();
-    window.Button3Click();
+    window.packageImport().Button3Click();
 
     EXPECT_EQ(folder.read("images/0912140050001.jpg"), picture) << "the picture bytes are copied unchanged";
     EXPECT_FALSE(folder.exists("import/Zee.tvp"));
     EXPECT_EQ(folder.read("collecties.ini"), "1;001;Natuur;;\r\n1;005;Water;;\r\n") << "saved after the scan";
     EXPECT_EQ(folder.read("images.ini"), "0912140050001;005;Zee;Maker;;1;\r\n");
     EXPECT_TRUE(folder.exists("Tolvan.bmp")) << "\"Download instellen als achtergrond\" shows it at once";
-    EXPECT_EQ(window.trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nZee"));
+    EXPECT_EQ(window.tray().trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nZee"));
     EXPECT_NE(IniFile::load(folder.file("config.ini")).readString("next", "datum", ""), "01-01-2100")
         << "the schedule was re-armed";
 
     // The imported picture is the current one: the full save names it for the next start.
-    ASSERT_TRUE(window.UpdCollecties());
+    ASSERT_TRUE(window.saver().UpdCollecties());
     const IniFile config = IniFile::load(folder.file("config.ini"));
     EXPECT_EQ(config.readString("settings", "imgnum", ""), "0912140050001");
     EXPECT_EQ(config.readString("settings", "image", ""), "0");

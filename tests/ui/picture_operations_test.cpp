@@ -4,6 +4,7 @@
 #include "collections_fixture.h"
 
 #include "core/ini_file.h"
+#include "ui/tray_icon_controller.h"
 #include "unit/codec_fixtures.h"
 
 #include <QAction>
@@ -213,7 +214,7 @@ TEST(PictureList, DoubleClickMakesTheWallpaperAndTheRotationContinuesAfterIt)
     EXPECT_TRUE(setup.folder.exists("Tolvan.bmp"));
     EXPECT_EQ(window->context().settings.Edit5, "2612160010002");
     EXPECT_EQ(window->context().settings.Edit1, "1");
-    EXPECT_EQ(window->trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nTwee"));
+    EXPECT_EQ(window->tray().trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\nTwee"));
     EXPECT_NE(IniFile::load(setup.folder.file("config.ini")).readString("next", "datum", ""), "01-01-2100")
         << "the schedule restarted";
 

@@ -3,6 +3,9 @@
 #include "ui/collections_page.h"
 #include "ui/info_page.h"
 #include "ui/main_window.h"
+#include "ui/program_end.h"
+#include "ui/tray_icon_controller.h"
+#include "ui/update_message_handler.h"
 #include "unit/temp_folder.h"
 
 #include <QLabel>
@@ -23,7 +26,7 @@ TEST(Startup, FreshFolderTakesEveryDefault)
     window.FormCreate();
 
     EXPECT_EQ(window.TabSheet5->Label21->text(), "1.0.0");
-    EXPECT_EQ(window.trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\n"));
+    EXPECT_EQ(window.tray().trayHint(), QString("Tolvan 1.0.0 - Vorne-Software\n"));
     EXPECT_EQ(window.TabSheet1->Label2->text(), "Collecties actief 0 van de 1");
     EXPECT_EQ(window.TabSheet1->Label11->text(), "Images actief 0 van de 1");
     EXPECT_EQ(window.PageControl1->currentIndex(), 0);
@@ -90,7 +93,7 @@ TEST(Exit, SecondButtonKeepsEverythingAsItWas)
     const std::string configBefore = folder.read("config.ini");
 
     DialogAnswer answer("Nee");
-    window.Afsluiten1Click();
+    window.programEnd().Afsluiten1Click();
     EXPECT_TRUE(answer.answered);
     EXPECT_EQ(answer.title, "Graag bevestigen");
     EXPECT_EQ(answer.text, " wil verwijderen?");
@@ -109,7 +112,7 @@ TEST(Exit, FirstButtonSavesTablesAndSettings)
     window.context().settings.owner = "An";
 
     DialogAnswer answer("Ja");
-    window.Afsluiten1Click();
+    window.programEnd().Afsluiten1Click();
     EXPECT_TRUE(answer.answered);
     EXPECT_EQ(folder.read("collecties.ini"), "1;001;Changed;;\r\n");
     const std::string config = folder.read("config.ini");
@@ -126,11 +129,11 @@ TEST(SecondStart, HandOverShowsTheWindowOnCollectiesAndOtherRequestsDoNot)
     for (const qint64 request : {qint64{998}, qint64{1001}}) {
         window.hide();
         window.PageControl1->setCurrentIndex(2);
-        window.WMMYMessage(4242, request);
+        window.updateMessages().WMMYMessage(4242, request);
         EXPECT_FALSE(window.isVisible()) << request;
         EXPECT_EQ(window.PageControl1->currentIndex(), 2) << request;
     }
-    window.WMMYMessage(4242, 1000);
+    window.updateMessages().WMMYMessage(4242, 1000);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.PageControl1->currentIndex(), 0);
     EXPECT_EQ(window.PageControl1->tabText(0), "Collecties");
@@ -164,7 +167,7 @@ TEST(Exit, FailedSaveIsReportedAndTheProgramKeepsRunning)
 
         DialogAnswer confirmation("Ja");
         DialogAnswer report("OK");
-        window.Afsluiten1Click();
+        window.programEnd().Afsluiten1Click();
         ::chmod(folder.path().c_str(), 0755);
         EXPECT_TRUE(confirmation.answered);
         EXPECT_TRUE(report.answered) << "the failed save is reported";

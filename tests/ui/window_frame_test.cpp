@@ -1,15 +1,20 @@
 // The borderless window's frame: the drawn title strip and buttons, the see-through
 // corners, sticking to screen edges, a minimise by the window manager and the tray
-// icon's single and double click.
+// icon's single and double click, and its menu.
 
 #include "core/program_folder.h"
+#include "dialog_answer.h"
 #include "ui/main_window.h"
+#include "ui/program_end.h"
 #include "ui/title_bar.h"
 #include "ui/tray_clicks.h"
+#include "ui/tray_icon_controller.h"
+#include "ui/tray_menu.h"
 #include "ui/window_snap.h"
 #include "unit/temp_folder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QImage>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -108,19 +113,46 @@ TEST(WindowFrame, WithoutATrayMinimiseKeepsTheTaskbarEntryAndSaves)
     TForm1 window(ProgramFolder(folder.path()));
     window.FormCreate();
     ASSERT_TRUE(window.isVisible());
-    ASSERT_EQ(window.CoolTrayIcon1, nullptr) << "the offscreen platform has no tray";
+    ASSERT_EQ(window.tray().CoolTrayIcon1, nullptr) << "the offscreen platform has no tray";
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool)) << "without a tray the window needs a taskbar entry";
     window.context().collections.setCell(0, 2, "Changed");
     window.setWindowState(Qt::WindowMinimized); // as the window manager reports it
     EXPECT_TRUE(window.isMinimized()) << "not hidden: without a tray nothing would bring it back";
     EXPECT_EQ(folder.read("collecties.ini"), "1;001;Changed;;\r\n");
 
-    window.CoolTrayIcon1Click();
+    window.tray().CoolTrayIcon1Click();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
 
     window.close(); // closing hides it; the program goes on
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(WindowFrame, TrayMenuShowsTheWindowOnItsTabAndAsksBeforeEnding)
+{
+    TempFolder folder;
+    TForm1 window(ProgramFolder(folder.path()));
+    window.FormCreate();
+    TrayMenu *menu = window.tray().PopupMenu1;
+    const struct {
+        QAction *item;
+        int tab;
+    } cases[] = {{menu->Configuratie1, 0}, {menu->Configuratie2, 1}, {menu->Kalender1, 2},
+                 {menu->Addon1, 3},        {menu->Info1, 4}};
+    for (const auto &c : cases) {
+        window.hide();
+        window.PageControl1->setCurrentIndex(c.tab == 2 ? 4 : 2);
+        c.item->trigger();
+        EXPECT_TRUE(window.isVisible()) << c.tab;
+        EXPECT_EQ(window.PageControl1->currentIndex(), c.tab);
+    }
+
+    DialogAnswer answer("Nee");
+    menu->Afsluiten1->trigger();
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.title, "Graag bevestigen");
+    EXPECT_FALSE(window.programEnd().isExiting()) << "the second button keeps the program";
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(WindowFrame, TrayDoubleClickIsNotAlsoASingleClick)
