@@ -25,6 +25,7 @@ void JpegPictureRows::feed(const std::vector<StreamedTarget> &targets)
         stream_.readRows(&row, 1);
         rows.rowDone();
     }
+    rows.finish();
 }
 
 } // namespace tolvan

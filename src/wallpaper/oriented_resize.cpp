@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace tolvan {
 
@@ -173,29 +174,102 @@ void OrientedResize::copyLine(int line, const std::uint8_t *pixels)
 }
 
 StoredRowFeed::StoredRowFeed(int orientation, Size stored, const std::vector<StreamedTarget> &targets)
-    : order_(storedOrder(orientation)), stored_(stored), lineCount_(stored.height)
+    : order_(storedOrder(orientation)), stored_(stored), lineCount_(std::max(stored.height, 0))
 {
     const Size upright = uprightSize(stored, order_);
     resizes_.reserve(targets.size());
     for (const StreamedTarget &target : targets)
         resizes_.emplace_back(upright, order_, target);
     rowBytes_ = static_cast<std::size_t>(std::max(stored.width, 0)) * 3 + OrientedResize::kLineSlack;
-    rows_.resize(rowBytes_ * 2);
+    // The resizes' work grows with the pixels they make: a preview alone is made in line.
+    long long made = 0;
+    for (const StreamedTarget &target : targets)
+        made += static_cast<long long>(std::max(target.area.right - target.area.left, 0))
+                * std::max(target.area.bottom - target.area.top, 0);
+    if (made >= kThreadPixels && std::thread::hardware_concurrency() > 1) {
+        ringRows_ = kRingRows;
+        rows_.resize(rowBytes_ * static_cast<std::size_t>(ringRows_));
+        try {
+            resizer_ = std::thread(&StoredRowFeed::resizeRows, this);
+            return;
+        } catch (const std::system_error &) {
+            // No thread to be had: the rows are resized in line.
+        }
+    }
+    ringRows_ = 2;
+    rows_.assign(rowBytes_ * 2, 0);
+}
+
+StoredRowFeed::~StoredRowFeed()
+{
+    stopResizing();
 }
 
 std::uint8_t *StoredRowFeed::nextRow()
 {
-    return rows_.data() + static_cast<std::size_t>(row_ % 2) * rowBytes_;
+    if (resizer_.joinable()) {
+        // The slot's previous row is free once the row after it has been resized.
+        const int needed = row_ - ringRows_ + 2;
+        for (int resized = resized_.load(std::memory_order_acquire); resized < needed;
+             resized = resized_.load(std::memory_order_acquire))
+            resized_.wait(resized, std::memory_order_acquire);
+    }
+    return slot(row_);
 }
 
 void StoredRowFeed::rowDone()
 {
-    const std::uint8_t *current = nextRow();
-    const std::uint8_t *before = rows_.data() + static_cast<std::size_t>((row_ + 1) % 2) * rowBytes_;
-    const int line = order_.reverse ? lineCount_ - 1 - row_ : row_;
+    if (!resizer_.joinable())
+        addRow(row_);
+    else if ((row_ + 1) % kHandOverRows == 0)
+        handOver(row_ + 1);
+    ++row_;
+}
+
+void StoredRowFeed::finish()
+{
+    if (!resizer_.joinable())
+        return;
+    handOver(row_);
+    resizer_.join();
+}
+
+void StoredRowFeed::handOver(int rows)
+{
+    written_.store(rows, std::memory_order_release);
+    written_.notify_one();
+}
+
+void StoredRowFeed::addRow(int row)
+{
+    const std::uint8_t *current = slot(row);
+    const std::uint8_t *before = slot(row + ringRows_ - 1);
+    const int line = order_.reverse ? lineCount_ - 1 - row : row;
     for (OrientedResize &resize : resizes_)
         resize.addLine(line, before, current);
-    ++row_;
+}
+
+void StoredRowFeed::resizeRows()
+{
+    for (int row = 0; row < lineCount_; ++row) {
+        for (int written = written_.load(std::memory_order_acquire); written <= row;
+             written = written_.load(std::memory_order_acquire)) {
+            if (written < 0)
+                return;
+            written_.wait(written, std::memory_order_acquire);
+        }
+        addRow(row);
+        resized_.store(row + 1, std::memory_order_release);
+        resized_.notify_one();
+    }
+}
+
+void StoredRowFeed::stopResizing()
+{
+    if (!resizer_.joinable())
+        return;
+    handOver(-1);
+    resizer_.join();
 }
 
 } // namespace tolvan

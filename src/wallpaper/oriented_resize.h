@@ -5,8 +5,10 @@
 #include "wallpaper/placement.h"
 #include "wallpaper/smooth_resize_internal.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace tolvan {
@@ -81,25 +83,49 @@ private:
 };
 
 // Feeds the rows of a stored picture, one at a time and in their stored order, to resizes of its
-// upright picture: two rows of memory whatever the picture's size.
+// upright picture: a few rows of memory whatever the picture's size. For a large picture the
+// resizes run on a second thread while the next rows are read, in the same order, so the result
+// is the same.
 class StoredRowFeed {
 public:
     // Every target must pass OrientedResize::canStream().
     StoredRowFeed(int orientation, Size stored, const std::vector<StreamedTarget> &targets);
+    // Without finish() (the reading failed), the resizes stop where they are.
+    ~StoredRowFeed();
+    StoredRowFeed(const StoredRowFeed &) = delete;
+    StoredRowFeed &operator=(const StoredRowFeed &) = delete;
 
     // Where the next stored row is to be written: stored width * 3 bytes, blue-green-red.
     std::uint8_t *nextRow();
     // That row is written: it goes to every resize.
     void rowDone();
+    // Every row is written: returns once every resize has taken them all.
+    void finish();
 
 private:
+    static constexpr int kRingRows = 32;                 // rows in flight with a second thread
+    static constexpr int kHandOverRows = 8;              // rows handed to it at a time
+    static constexpr long long kThreadPixels = 1 << 19; // smaller resizes are made in line
+
+    std::uint8_t *slot(int row) { return rows_.data() + static_cast<std::size_t>(row % ringRows_) * rowBytes_; }
+    // Stored row `row` (and the one before it) goes to every resize.
+    void addRow(int row);
+    // The second thread: each row as soon as it is written.
+    void resizeRows();
+    void handOver(int rows);
+    void stopResizing();
+
     StoredOrder order_;
     Size stored_;
     int lineCount_;
-    int row_ = 0;
+    int row_ = 0; // the next row to be written
     std::vector<OrientedResize> resizes_;
     std::size_t rowBytes_ = 0;
-    std::vector<std::uint8_t> rows_; // two rows: row y in y % 2
+    int ringRows_ = 2;
+    std::vector<std::uint8_t> rows_; // ringRows_ rows: row y in y % ringRows_
+    std::thread resizer_;
+    std::atomic<int> written_{0}; // rows written; -1 tells the resizer to stop
+    std::atomic<int> resized_{0}; // rows every resize has taken
 };
 
 } // namespace tolvan

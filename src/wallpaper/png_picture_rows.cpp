@@ -29,6 +29,7 @@ void PngPictureRows::feed(const std::vector<StreamedTarget> &targets)
         stream_.readRow(rows.nextRow());
         rows.rowDone();
     }
+    rows.finish();
 }
 
 } // namespace tolvan

@@ -22,7 +22,7 @@ namespace tolvan {
 
 class XObserver {
 public:
-    explicit XObserver(const std::string &display) : display_(XOpenDisplay(display.c_str())) {}
+    explicit XObserver(const std::string &display) : display_(XOpenDisplay(display.c_str())) { ignoreVanishedWindows(); }
     ~XObserver()
     {
         if (display_)
@@ -33,7 +33,7 @@ public:
 
     // The program's windows come and go while an observer walks them; a window gone in between
     // is no fault of the test. Installs an Xlib error handler for the whole process that
-    // ignores such errors instead of ending it.
+    // ignores such errors instead of ending it; every observer does so when it is made.
     static void ignoreVanishedWindows()
     {
         XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });

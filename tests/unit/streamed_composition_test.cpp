@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tolvan {
@@ -164,6 +167,7 @@ TEST(OrientedResize, MakesTheBytesOfTheWholeResizeInEveryOrientation)
         {{9, 301}, {1, 150}, {0, 5, 1, 140, 0, 0}},              // one target column
         {{1, 1}, {13, 11}, {0, 0, 13, 11, 0, 0}},                // one pixel
         {{517, 389}, {2000, 31}, {0, 0, 2000, 31, 1, 1}},        // strongly widened, flattened
+        {{1600, 900}, {1000, 600}, {3, 2, 990, 590, 5, 6}},      // over half a million made: on a second thread
     };
     for (const Case &c : cases)
         for (int orientation = 1; orientation <= 8; ++orientation) {
@@ -186,6 +190,7 @@ TEST(OrientedResize, MakesTheBytesOfTheWholeResizeInEveryOrientation)
                 std::memcpy(feed.nextRow(), picture.stored.row(y), picture.stored.stride());
                 feed.rowDone();
             }
+            feed.finish();
             for (int y = 0; y < out.height(); ++y)
                 for (int x = 0; x < out.width(); ++x) {
                     const int tx = x - c.area.dx;
@@ -197,6 +202,30 @@ TEST(OrientedResize, MakesTheBytesOfTheWholeResizeInEveryOrientation)
                     ASSERT_EQ(0, std::memcmp(got, want, 3)) << "pixel " << x << ", " << y;
                 }
         }
+}
+
+// A picture whose reading fails half way: the feed is left without finish(), and its second
+// thread stops where it is rather than waiting for rows that never come.
+TEST(StoredRowFeedTest, AFeedLeftHalfWayStopsItsSecondThread)
+{
+    const Size stored{2000, 1000};
+    for (int orientation : {1, 6}) {
+        SCOPED_TRACE(orientation);
+        const StoredOrder order = storedOrder(orientation);
+        const Size target = order.columns ? Size{600, 1000} : Size{1000, 600};
+        Bitmap canvas(target.width, target.height);
+        {
+            StoredRowFeed feed(orientation, stored, {{target, {0, 0, target.width, target.height, 0, 0}, &canvas}});
+            for (int y = 0; y < stored.height / 2; ++y) {
+                std::memset(feed.nextRow(), y & 0xFF, static_cast<std::size_t>(stored.width) * 3);
+                feed.rowDone();
+            }
+        }
+        // Whatever was made, the feed is gone and nothing touches the canvas any more.
+        const std::vector<std::uint8_t> after(canvas.data(), canvas.data() + canvas.byteSize());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(std::equal(after.begin(), after.end(), canvas.data()));
+    }
 }
 
 TEST(OrientedResize, RefusesOnlySizesWhosePositionLeavesThirtyTwoBits)

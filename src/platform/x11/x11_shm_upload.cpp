@@ -13,7 +13,10 @@
 namespace tolvan {
 namespace {
 
-constexpr std::size_t kBandBytes = 4 << 20; // each of the two band buffers
+// Each of the two band buffers. Small on purpose: every page of a fresh shared segment costs a
+// fault on both sides, and 8 MB of them took longer than copying the whole 4K picture; 256 KB
+// bands are packed and copied while they are still in the cache.
+constexpr std::size_t kBandBytes = 256 << 10;
 
 bool serverOffersShm(xcb_connection_t *connection)
 {
