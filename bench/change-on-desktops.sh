@@ -69,6 +69,8 @@ start_program() { # name extra-environment...
     shift
     mkdir -p "$app"
     cp -a "$stage"/. "$app"/
+    # Only the benchmark's own pictures: the starter collection would join them at the first start.
+    rm -f "$app"/images/* "$app"/firstrun.ini "$app"/NEW*.ini
     mkdir -p "$app/images"
     cp -a "$pictures"/. "$app/images"/
     printf '1;001;Camera;;\r\n' >"$app/collecties.ini"

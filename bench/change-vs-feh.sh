@@ -40,6 +40,8 @@ start_xvfb 3840x2160
 app=$work/app
 mkdir -p "$app"
 cp -a "$stage"/. "$app"/
+# Only the benchmark's own pictures: the starter collection would join them at the first start.
+rm -f "$app"/images/* "$app"/firstrun.ini "$app"/NEW*.ini
 mkdir -p "$app/images"
 
 # Smooth colour with grain, so that the entropy data is of camera size.

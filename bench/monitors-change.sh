@@ -41,6 +41,8 @@ third() { # on|off
 app=$work/app
 mkdir -p "$app"
 cp -a "$stage"/. "$app"/
+# Only the benchmark's own pictures: the starter collection would join them at the first start.
+rm -f "$app"/images/* "$app"/firstrun.ini "$app"/NEW*.ini
 mkdir -p "$app/images"
 ids=(2612160010010 2612160010011)
 rows=""
