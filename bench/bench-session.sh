@@ -34,18 +34,23 @@ wait_for() { # seconds command...
 }
 now_ns() { date +%s%N; }
 
-# Counts the root window's wallpaper announcements: every setter (Tolvan, feh) sets
+# Watches the root window's wallpaper announcements: every setter (Tolvan, feh) sets
 # _XROOTPMAP_ID once when its picture is shown, also when the server handed the new pixmap the
-# old one's id. root_shows prints how many there were so far. xprop can watch only a property
-# that exists: start once a first wallpaper is shown.
+# old one's id. xprop -spy writes a line for each into a pipe that the script reads on fd 9, so
+# waiting for one costs no processor time (polling would take it from the program measured).
+# xprop can watch only a property that exists: start once a first wallpaper is shown.
 root_has_pixmap() { xprop -root _XROOTPMAP_ID 2>/dev/null | grep -q 'pixmap id'; }
 spy_root_pixmap() {
     wait_for 60 root_has_pixmap || fail "no wallpaper on the root window"
+    mkfifo "$work/root-shows"
     stdbuf -oL xprop -root -spy _XROOTPMAP_ID >"$work/root-shows" 2>/dev/null &
-    wait_for 10 test -s "$work/root-shows" || fail "xprop -spy did not start"
+    exec 9<"$work/root-shows"
+    read -r -t 10 _ <&9 || fail "xprop -spy did not start"
 }
-root_shows() { wc -l <"$work/root-shows"; }
-root_shown_since() { (($(root_shows) > $1)); } # count
+# Forgets the announcements so far.
+drain_root_shows() { while read -r -t 0 <&9; do read -r _ <&9 || break; done; }
+# Waits at most the given seconds for the next announcement.
+next_root_show() { read -r -t "$1" _ <&9; } # seconds
 
 # A private X server with one screen of the given size, used by everything started after.
 start_xvfb() { # WIDTHxHEIGHT

@@ -103,12 +103,12 @@ echo 5 >"/proc/$tolvan_pid/clear_refs"
 
 # Milliseconds from the command to the next change of the root property.
 timed_within() { # seconds command...
-    local before start seconds=$1
+    local start seconds=$1
     shift
-    before=$(root_shows)
+    drain_root_shows
     start=$(now_ns)
     "$@"
-    wait_for "$seconds" root_shown_since "$before" || return 1
+    next_root_show "$seconds" || return 1
     echo $((($(now_ns) - start) / 1000000))
 }
 # The load gate skips a change while the processor load reads 100 %: on a busy machine press

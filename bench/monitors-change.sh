@@ -69,12 +69,12 @@ sleep 2
 # Milliseconds from the hot key to the next root pixmap; on a busy machine the load gate may
 # skip a press, so press again every 3 s (the time counts from the press that worked).
 tolvan_change() {
-    local before start deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
+    local start deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
     while ((SECONDS < deadline)); do
-        before=$(root_shows)
+        drain_root_shows
         start=$(now_ns)
         xdotool key ctrl+shift+a
-        if wait_for 3 root_shown_since "$before"; then
+        if next_root_show 3; then
             echo $((($(now_ns) - start) / 1000000))
             return 0
         fi
