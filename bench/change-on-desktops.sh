@@ -6,11 +6,13 @@
 #
 # Three private X servers with one 3840 x 2160 monitor each, one program on each, two 6000 x 4000
 # camera-like JPEGs (as bench/change-vs-feh.sh). Each round, interleaved, the hot key
-# Ctrl+Shift+A is pressed (xdotool) and the time runs until the desktop names the new picture:
-#   - plain X11 (no desktop named): the root window's _XROOTPMAP_ID names another pixmap;
-#   - GNOME (XDG_CURRENT_DESKTOP=GNOME, GSettings in a private keyfile): picture-uri changes;
+# Ctrl+Shift+A is pressed (xdotool) and the time runs until the desktop is told the new picture
+# (watched with each desktop's own monitor, without polling):
+#   - plain X11 (no desktop named): the root window's _XROOTPMAP_ID is set (xprop -spy);
+#   - GNOME (XDG_CURRENT_DESKTOP=GNOME, GSettings in a private keyfile): picture-uri changes
+#     (gsettings monitor);
 #   - XFCE (XDG_CURRENT_DESKTOP=XFCE, the real xfconfd on a private bus): the monitor's
-#     last-image changes.
+#     last-image is set (xfconf-query -m).
 # Prints the median of CHANGE_ROUNDS (8) rounds of each, all rounds, and the ratios against
 # plain X11 (goal <= 1.1). Installs what it needs (scripts/install-deps). Exits 2 when the run
 # itself fails.
@@ -93,7 +95,6 @@ start_program xfce XDG_CURRENT_DESKTOP=XFCE
 sleep 2
 
 # What each desktop names as its picture now.
-shown_x11() { DISPLAY=${display[x11]} xprop -root _XROOTPMAP_ID 2>/dev/null || true; }
 shown_gnome() { grep -s '^picture-uri=' "$work/gnome-config/glib-2.0/settings/keyfile" || true; }
 shown_xfce() {
     DBUS_SESSION_BUS_ADDRESS=$bus_address xfconf-query -c xfce4-desktop \
@@ -102,17 +103,34 @@ shown_xfce() {
 wait_for 30 test -n "$(shown_gnome)" || fail "the GNOME backend set nothing; log: $(cat "$work/gnome.log")"
 wait_for 30 test -n "$(shown_xfce)" || fail "the XFCE backend set nothing; log: $(cat "$work/xfce.log")"
 
-differs() { [[ $(shown_"$1") != "$2" ]]; }
-# Milliseconds from the hot key to the desktop's new picture. The load gate skips a change while
-# the processor load reads 100 %: on a busy machine press again (every 3 s, for up to
+# Each desktop's announcements of a new picture, a line each, on a pipe that is read without
+# polling (polling would take processor time from the programs measured).
+declare -A fds=([x11]=6 [gnome]=7 [xfce]=8)
+watch_desktop() { # desktop command...
+    local name=$1
+    shift
+    mkfifo "$work/$name.shows"
+    stdbuf -oL "$@" >"$work/$name.shows" 2>/dev/null &
+    extra_pids+=($!)
+    eval "exec ${fds[$name]}<\"\$work/$name.shows\""
+}
+watch_desktop x11 env DISPLAY="${display[x11]}" xprop -root -spy _XROOTPMAP_ID
+watch_desktop gnome env GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$work/gnome-config" \
+    gsettings monitor org.gnome.desktop.background picture-uri
+watch_desktop xfce env DBUS_SESSION_BUS_ADDRESS="$bus_address" \
+    xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorscreen/workspace0/last-image -m
+sleep 1
+
+# Milliseconds from the hot key to the desktop's next announcement. The load gate skips a change
+# while the processor load reads 100 %: on a busy machine press again (every 3 s, for up to
 # CHANGE_PATIENCE s); the time counts from the press that worked.
 timed_change() { # desktop
-    local before start deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
+    local fd=${fds[$1]} start deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
     while ((SECONDS < deadline)); do
-        before=$(shown_"$1")
+        while read -r -t 0 -u "$fd"; do read -r -u "$fd" _ || break; done
         start=$(now_ns)
         DISPLAY=${display[$1]} xdotool key ctrl+shift+a
-        if wait_for 3 differs "$1" "$before"; then
+        if read -r -t 3 -u "$fd" _; then
             echo $((($(now_ns) - start) / 1000000))
             return 0
         fi
