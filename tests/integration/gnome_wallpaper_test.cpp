@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -150,6 +151,35 @@ TEST_F(GnomeWallpaperTest, PictureOptionsFollowThePlacement)
         ASSERT_TRUE(backend.apply(bitmap, computeWallpaperValues(bitmap, c.code, 100, 50)));
         EXPECT_EQ(background()["picture-options"], c.options);
     }
+}
+
+// A change reads picture-options while its picture is made and sets it only when it differs:
+// an option changed elsewhere in the meantime is set again, an unchanged one stays.
+TEST_F(GnomeWallpaperTest, OptionsReadBeforeTheChangeAreSetOnlyWhenTheyDiffer)
+{
+    WallpaperSetter setter(programFolder_);
+    ASSERT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
+    const auto change = [&] {
+        setter.getReady(40, 30, {});
+        setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
+        ASSERT_TRUE(setter.lastApplied().has_value());
+        EXPECT_TRUE(setter.lastApplied()->desktopApplied);
+    };
+    change();
+    EXPECT_EQ(background().at("picture-options"), "wallpaper");
+
+    ASSERT_EQ(QProcess::execute("gsettings", {"set", "org.gnome.desktop.background", "picture-options", "zoom"}), 0);
+    const std::string before = background().at("picture-uri");
+    change();
+    EXPECT_EQ(background().at("picture-options"), "wallpaper");
+    EXPECT_NE(background().at("picture-uri"), before);
+
+    const std::string second = background().at("picture-uri");
+    change();
+    const auto values = background();
+    EXPECT_EQ(values.at("picture-options"), "wallpaper");
+    EXPECT_NE(values.at("picture-uri"), second);
+    EXPECT_EQ(values.at("picture-uri-dark"), values.at("picture-uri"));
 }
 
 TEST_F(GnomeWallpaperTest, DesktopWithoutItsSettingsIsNotFatal)

@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+#include <optional>
+
 namespace tolvan {
 namespace {
 
@@ -35,6 +37,30 @@ ToolCommand gsettingsSet(const char *schema, const char *key, const std::string 
     return {QStringLiteral("gsettings"),
             {QStringLiteral("set"), QString::fromLatin1(schema), QString::fromLatin1(key),
              QString::fromStdString(gvariantStringLiteral(text))}};
+}
+
+const char *schemaOf(GnomeFlavour flavour)
+{
+    switch (flavour) {
+    case GnomeFlavour::Gnome:
+        return "org.gnome.desktop.background";
+    case GnomeFlavour::Cinnamon:
+        return "org.cinnamon.desktop.background";
+    case GnomeFlavour::Mate:
+        return "org.mate.background";
+    }
+    return "org.gnome.desktop.background";
+}
+
+ToolCommand optionsGet(GnomeFlavour flavour)
+{
+    return {QStringLiteral("gsettings"),
+            {QStringLiteral("get"), QString::fromLatin1(schemaOf(flavour)), QStringLiteral("picture-options")}};
+}
+
+bool setsKey(const ToolCommand &command, const char *key)
+{
+    return command.arguments.value(2) == QLatin1String(key);
 }
 
 std::string fileUri(const std::string &path)
@@ -83,21 +109,19 @@ std::vector<ToolCommand> GnomeFamilyBackend::commands(GnomeFlavour flavour, cons
                                                       const WallpaperValues &values, std::size_t monitorCount)
 {
     const std::string options = pictureOptions(desktopPlacement(values), monitorCount);
+    const char *schema = schemaOf(flavour);
     switch (flavour) {
     case GnomeFlavour::Gnome: {
-        const char *schema = "org.gnome.desktop.background";
         const std::string uri = fileUri(picturePath);
         return {gsettingsSet(schema, "picture-options", options),
                 gsettingsSet(schema, "picture-uri", uri),
                 gsettingsSet(schema, "picture-uri-dark", uri)};
     }
     case GnomeFlavour::Cinnamon: {
-        const char *schema = "org.cinnamon.desktop.background";
         return {gsettingsSet(schema, "picture-options", options),
                 gsettingsSet(schema, "picture-uri", fileUri(picturePath))};
     }
     case GnomeFlavour::Mate: {
-        const char *schema = "org.mate.background";
         return {gsettingsSet(schema, "picture-options", options),
                 gsettingsSet(schema, "picture-filename", picturePath)};
     }
@@ -116,20 +140,39 @@ bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperVal
     return show(bitmapPath, values, ScreenPictureFile::canvasImage(bgr, width, height));
 }
 
+void GnomeFamilyBackend::getReady(int, int)
+{
+    currentOptions_.start(optionsGet(flavour_), timeoutMs_);
+}
+
 bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
 {
+    // What picture-options holds now, when it was read while the picture was made.
+    std::optional<QString> options;
+    if (currentOptions_.isStarted()) {
+        const ToolResult current = currentOptions_.result(optionsGet(flavour_), timeoutMs_);
+        if (current.succeeded)
+            options = QString::fromUtf8(current.output).trimmed();
+    }
     const std::optional<std::string> picture = screenPicture_.publish(bitmapPath, std::move(canvas));
     if (!picture)
         return false;
-    for (const ToolCommand &command : commands(flavour_, *picture, values, screenPicture_.monitorCount())) {
-        // picture-uri-dark is missing before GNOME 42; every other key must be set. A failure
-        // stops the rest so a hanging settings service costs one timeout only.
-        const bool optional = command.arguments.value(2) == QLatin1String("picture-uri-dark");
+    const std::vector<ToolCommand> calls = commands(flavour_, *picture, values, screenPicture_.monitorCount());
+    const auto run = [&](const ToolCommand &command) {
         const ToolResult result = runTool(command, timeoutMs_);
-        if (!result.succeeded && !optional) {
+        if (!result.succeeded && !setsKey(command, "picture-uri-dark"))
             notice_.tell(toolProblemText(desktopName(), command, result, QStringLiteral("libglib2.0-bin")));
+        return result.succeeded;
+    };
+    // picture-uri-dark is missing before GNOME 42; every other key must be set. A failure stops
+    // the rest so a hanging settings service costs one timeout only. The keys are set one after
+    // the other: a settings store without a service of its own (the keyfile) loses a key written
+    // beside another.
+    for (const ToolCommand &command : calls) {
+        if (setsKey(command, "picture-options") && options == command.arguments.value(3))
+            continue; // already so
+        if (!run(command) && !setsKey(command, "picture-uri-dark"))
             return false;
-        }
     }
     return true;
 }

@@ -36,6 +36,9 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
     void setMonitors(std::vector<MonitorOutput> monitors) override { screenPicture_.setMonitors(std::move(monitors)); }
+    // picture-options is read while the picture is made, so that an unchanged one is not set.
+    void getReady(int width, int height) override;
+    void dropReady() override { currentOptions_.drop(); }
     bool drawsOwnBackground() const override { return true; }
     std::string name() const override;
 
@@ -56,6 +59,7 @@ private:
     ScreenPictureFile screenPicture_;
     int timeoutMs_;
     OnceNotice notice_;
+    EarlyTool currentOptions_; // `gsettings get` of picture-options, started by getReady()
 };
 
 } // namespace tolvan

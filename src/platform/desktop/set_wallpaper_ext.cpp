@@ -134,14 +134,20 @@ void WallpaperSetter::SetWallpaperExt(const std::string &fileName, int placement
 
 void WallpaperSetter::getReady(int width, int height, const std::vector<MonitorOutput> &monitors)
 {
-    if (!usesRootWindow())
-        return;
-    rootWindow_->setMonitors(monitors);
-    rootWindow_->getReady(width, height);
+    if (desktop_) {
+        desktop_->setMonitors(monitors);
+        desktop_->getReady(width, height);
+    }
+    if (usesRootWindow()) {
+        rootWindow_->setMonitors(monitors);
+        rootWindow_->getReady(width, height);
+    }
 }
 
 void WallpaperSetter::dropReady()
 {
+    if (desktop_)
+        desktop_->dropReady();
     if (rootWindow_)
         rootWindow_->dropReady();
 }

@@ -60,8 +60,8 @@ public:
     void SetWallpaperExt(const std::string &fileName, int placementCode, int originX, int originY,
                          const WallpaperPixels &pixels, const std::function<void()> &writeFile);
 
-    // A wallpaper of `width` x `height` for these monitors follows soon: the root window's
-    // backend readies what needs no pixels while the picture is made. dropReady(): it will not.
+    // A wallpaper of `width` x `height` for these monitors follows soon: the backends ready what
+    // needs no pixels while the picture is made. dropReady(): it will not come.
     void getReady(int width, int height, const std::vector<MonitorOutput> &monitors);
     void dropReady();
 

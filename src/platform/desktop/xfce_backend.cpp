@@ -186,9 +186,18 @@ std::optional<std::vector<MonitorPicture>> XfceBackend::monitorPictures(const st
     return pictures;
 }
 
+void XfceBackend::getReady(int, int)
+{
+    listing_.start(listCommand(), timeoutMs_);
+}
+
 std::optional<ToolResult> XfceBackend::run(const ToolCommand &command)
 {
-    ToolResult result = runTool(command, timeoutMs_);
+    return checked(command, runTool(command, timeoutMs_));
+}
+
+std::optional<ToolResult> XfceBackend::checked(const ToolCommand &command, ToolResult result)
+{
     if (result.succeeded)
         return result;
     notice_.tell(toolProblemText(QStringLiteral("XFCE"), command, result, QStringLiteral("xfconf")));
@@ -197,7 +206,7 @@ std::optional<ToolResult> XfceBackend::run(const ToolCommand &command)
 
 bool XfceBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
 {
-    const std::optional<ToolResult> listed = run(listCommand());
+    const std::optional<ToolResult> listed = checked(listCommand(), listing_.result(listCommand(), timeoutMs_));
     if (!listed)
         return false;
     std::vector<ToolCommand> calls;

@@ -34,6 +34,9 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
     void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
+    // The channel is listed while the picture is made.
+    void getReady(int width, int height) override;
+    void dropReady() override { listing_.drop(); }
     bool drawsOwnBackground() const override { return true; }
     std::string name() const override { return "xfce"; }
 
@@ -56,11 +59,14 @@ private:
     std::optional<std::vector<MonitorPicture>> monitorPictures(const std::string &bitmapPath, QImage canvas);
     // Runs the call; on failure tells the user why, once.
     std::optional<ToolResult> run(const ToolCommand &command);
+    // The result when the command succeeded; otherwise the user is told once, and nothing.
+    std::optional<ToolResult> checked(const ToolCommand &command, ToolResult result);
 
     FreshWallpaperFile fresh_;
     MonitorPartFiles partFiles_;
     int timeoutMs_;
     OnceNotice notice_;
+    EarlyTool listing_; // the channel's listing, started by getReady()
     std::vector<MonitorOutput> monitors_;
 };
 
