@@ -104,7 +104,9 @@ public:
             return ::testing::AssertionFailure() << "plasmashell does not start";
         const QDeadlineTimer deadline(120000);
         QString desktops;
-        while ((desktops = evaluate(QStringLiteral("print(desktops().length)"))) != QString::number(screens)) {
+        // At least one desktop a screen: Plasma at times adds its activity twice at start-up, and
+        // then has a desktop for each screen in each of them.
+        while ((desktops = evaluate(QStringLiteral("print(desktops().length)"))).toInt() < screens) {
             if (plasmashell_.state() != QProcess::Running || deadline.hasExpired())
                 return ::testing::AssertionFailure() << "Plasma made no desktop for each screen (" << desktops.toStdString()
                                                      << "):\n" << log(QStringLiteral("plasmashell.log")).toStdString();
