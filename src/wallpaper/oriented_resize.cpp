@@ -174,7 +174,7 @@ void OrientedResize::copyLine(int line, const std::uint8_t *pixels)
 }
 
 StoredRowFeed::StoredRowFeed(int orientation, Size stored, const std::vector<StreamedTarget> &targets)
-    : order_(storedOrder(orientation)), stored_(stored), lineCount_(std::max(stored.height, 0))
+    : order_(storedOrder(orientation)), lineCount_(std::max(stored.height, 0))
 {
     const Size upright = uprightSize(stored, order_);
     resizes_.reserve(targets.size());

@@ -116,7 +116,6 @@ private:
     void stopResizing();
 
     StoredOrder order_;
-    Size stored_;
     int lineCount_;
     int row_ = 0; // the next row to be written
     std::vector<OrientedResize> resizes_;

@@ -224,10 +224,12 @@ std::unique_ptr<X11RootBackend::ScreenPixmap> X11RootBackend::makeScreenPixmap(c
 std::unique_ptr<PreparedWallpaper> X11RootBackend::uploadPicture(const std::uint8_t *bgr, int width, int height)
 {
     std::unique_ptr<ScreenPixmap> target = takeReadyPixmap();
+    if (!bgr)
+        return nullptr;
     const QSize canvas(width, height);
     if (!target || target->canvas != canvas || target->monitors != monitors_)
         target = makeScreenPixmap(displayName_, canvas, monitors_, false);
-    if (!bgr || !target)
+    if (!target)
         return nullptr;
     Display *dpy = target->display.get();
     X11ErrorTrap trap(dpy);
