@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -153,40 +152,33 @@ TEST_F(GnomeWallpaperTest, PictureOptionsFollowThePlacement)
     }
 }
 
-// A change reads picture-options while its picture is made and sets it only when it differs:
-// an option changed elsewhere in the meantime is set again, an unchanged one stays.
-TEST_F(GnomeWallpaperTest, OptionsReadBeforeTheChangeAreSetOnlyWhenTheyDiffer)
+// A settings store that keeps nothing (dconf, its service out of reach) fails the change: the
+// user is told once, and the root window shows the wallpaper.
+TEST_F(GnomeWallpaperTest, AStoreThatKeepsNothingIsToldOnce)
 {
-    WallpaperSetter setter(programFolder_);
+    qputenv("GSETTINGS_BACKEND", "dconf");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + programFolder_ + "no-bus"));
+    std::vector<QString> told;
+    WallpaperSetter setter(programFolder_, [&](const QString &text) { told.push_back(text); });
     ASSERT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
-    const auto change = [&] {
-        setter.getReady(40, 30, {});
+    for (int change = 0; change < 2; ++change) {
         setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
         ASSERT_TRUE(setter.lastApplied().has_value());
-        EXPECT_TRUE(setter.lastApplied()->desktopApplied);
-    };
-    change();
-    EXPECT_EQ(background().at("picture-options"), "wallpaper");
-
-    ASSERT_EQ(QProcess::execute("gsettings", {"set", "org.gnome.desktop.background", "picture-options", "zoom"}), 0);
-    const std::string before = background().at("picture-uri");
-    change();
-    EXPECT_EQ(background().at("picture-options"), "wallpaper");
-    EXPECT_NE(background().at("picture-uri"), before);
-
-    const std::string second = background().at("picture-uri");
-    change();
-    const auto values = background();
-    EXPECT_EQ(values.at("picture-options"), "wallpaper");
-    EXPECT_NE(values.at("picture-uri"), second);
-    EXPECT_EQ(values.at("picture-uri-dark"), values.at("picture-uri"));
+        EXPECT_FALSE(setter.lastApplied()->desktopApplied);
+        EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van GNOME niet instellen: de instelling "
+                                                  "picture-options werd niet bewaard.")))
+        << told[0].toStdString();
 }
 
 TEST_F(GnomeWallpaperTest, DesktopWithoutItsSettingsIsNotFatal)
 {
     // The MATE schema is not installed here: its settings cannot be written.
     qputenv("XDG_CURRENT_DESKTOP", "MATE");
-    WallpaperSetter setter(programFolder_);
+    std::vector<QString> told;
+    WallpaperSetter setter(programFolder_, [&](const QString &text) { told.push_back(text); });
     ASSERT_NE(setter.desktopBackend(), nullptr);
     EXPECT_EQ(setter.desktopBackend()->name(), "mate");
     ASSERT_TRUE(TestPicture::pattern(16, 16, 4).writeBmp(setter.wallpaperFile()));
@@ -197,6 +189,10 @@ TEST_F(GnomeWallpaperTest, DesktopWithoutItsSettingsIsNotFatal)
     // The desktop refused it: the root window shows it instead.
     EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
     EXPECT_FALSE(setter.lastApplied()->desktopApplied);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("de instellingen org.mate.background ontbreken. Installeer het pakket "
+                                                "\"mate-desktop-common\"")))
+        << told[0].toStdString();
 
     qputenv("XDG_CURRENT_DESKTOP", "i3");
     EXPECT_EQ(WallpaperSetter(programFolder_).desktopBackend()->name(), "none");

@@ -44,7 +44,7 @@ deb="$work/v1/tolvan_${TOLVAN_VERSION}_amd64.deb"
 [ "$(tail -n 1 <<<"$output")" = "$deb" ] || fail_test "scripts/package did not make $deb: $output"
 [ "$(dpkg-deb -f "$deb" Version)" = "$TOLVAN_VERSION" ] || fail_test "the package version is not $TOLVAN_VERSION"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail_test "Depends lacks Qt: $(dpkg-deb -f "$deb" Depends)"
-for tool in libglib2.0-bin xfconf swaybg xdg-utils; do
+for tool in dconf-gsettings-backend xfconf swaybg xdg-utils; do
   dpkg-deb -f "$deb" Recommends | grep -qw -- "$tool" || fail_test "Recommends lacks $tool"
 done
 

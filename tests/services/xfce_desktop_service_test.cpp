@@ -8,7 +8,7 @@ namespace tolvan {
 namespace {
 
 // The real xfconfd on the test's private session bus, keeping its channels under a temporary
-// home; the backend's xfconf-query calls reach it there.
+// home; the backend's calls reach it there.
 class XfceDesktopServiceTest : public DesktopServiceFixture {
 protected:
     XfceDesktopServiceTest()

@@ -18,19 +18,19 @@ TEST(DesktopProblemNoticeTest, AToolsFailureIsToldAsWhatToDo)
         int timeoutMs;
         const char *says;
     } cases[] = {
-        {{"/nonexistent/xfconf-query", {"-l"}}, 5000,
-         "Tolvan kan de achtergrond van XFCE niet instellen: het programma /nonexistent/xfconf-query ontbreekt. "
-         "Installeer het pakket \"xfconf\" (bijvoorbeeld met: sudo apt install xfconf)"},
+        {{"/nonexistent/pcmanfm-qt", {"-l"}}, 5000,
+         "Tolvan kan de achtergrond van LXQt niet instellen: het programma /nonexistent/pcmanfm-qt ontbreekt. "
+         "Installeer het pakket \"pcmanfm-qt\" (bijvoorbeeld met: sudo apt install pcmanfm-qt)"},
         {{"sh", {"-c", "echo 'GDBus.Error: no such schema' >&2; echo second line >&2; exit 1"}}, 5000,
-         "Tolvan kan de achtergrond van XFCE niet instellen: sh weigerde (GDBus.Error: no such schema). Draait XFCE "
+         "Tolvan kan de achtergrond van LXQt niet instellen: sh weigerde (GDBus.Error: no such schema). Draait LXQt "
          "wel in deze sessie, en is het bereikbaar over D-Bus?"},
-        {{"sleep", {"5"}}, 100, "Tolvan kan de achtergrond van XFCE niet instellen: sleep gaf geen antwoord."},
+        {{"sleep", {"5"}}, 100, "Tolvan kan de achtergrond van LXQt niet instellen: sleep gaf geen antwoord."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.program.toStdString());
         const ToolResult result = runTool(c.command, c.timeoutMs);
         ASSERT_FALSE(result.succeeded);
-        const QString text = toolProblemText(QStringLiteral("XFCE"), c.command, result, QStringLiteral("xfconf"));
+        const QString text = toolProblemText(QStringLiteral("LXQt"), c.command, result, QStringLiteral("pcmanfm-qt"));
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.says))) << text.toStdString();
     }
 }
@@ -58,9 +58,9 @@ TEST(DesktopProblemNoticeTest, AMissingDesktopToolIsToldOnceForEveryDesktop)
         DesktopFamily family;
         const char *desktop;
         const char *package;
-    } cases[] = {{DesktopFamily::Gnome, "GNOME", "libglib2.0-bin"}, {DesktopFamily::Mate, "MATE", "libglib2.0-bin"},
-                 {DesktopFamily::Xfce, "XFCE", "xfconf"},         {DesktopFamily::Kde, "KDE Plasma", "dbus-bin"},
-                 {DesktopFamily::Lxqt, "LXQt", "pcmanfm-qt"},     {DesktopFamily::Lxde, "LXDE", "pcmanfm"}};
+    } cases[] = {{DesktopFamily::Kde, "KDE Plasma", "dbus-bin"},
+                 {DesktopFamily::Lxqt, "LXQt", "pcmanfm-qt"},
+                 {DesktopFamily::Lxde, "LXDE", "pcmanfm"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.desktop);
         std::vector<QString> told;
@@ -77,6 +77,28 @@ TEST(DesktopProblemNoticeTest, AMissingDesktopToolIsToldOnceForEveryDesktop)
             << told[0].toStdString();
     }
     qputenv("PATH", path);
+}
+
+// xfconfd out of reach (here: no session bus) fails the change, and the user is told once what
+// to check and which package holds it.
+TEST(DesktopProblemNoticeTest, AnUnreachableSettingsServiceIsToldOnce)
+{
+    TempFolder folder;
+    const std::string bitmap = folder.file("Tolvan.bmp");
+    const std::vector<MonitorOutput> monitors = monitorLayouts()[2].monitors;
+    ASSERT_TRUE(placeCanvas(canvasSize(monitors)).save(QString::fromStdString(bitmap), "BMP"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + folder.file("no-bus")));
+    std::vector<QString> told;
+    const auto backend = makeDesktopBackend(DesktopFamily::Xfce, folder.file("wallpaper/"), 5000,
+                                            [&](const QString &text) { told.push_back(text); });
+    backend->setMonitors(monitors);
+    for (int change = 0; change < 3; ++change)
+        EXPECT_FALSE(backend->apply(bitmap, computeWallpaperValues(bitmap, 0, 0, 0)));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(
+        QStringLiteral("Tolvan kan de achtergrond van XFCE niet instellen: xfconfd is niet bereikbaar over D-Bus")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("sudo apt install xfconf)"))) << told[0].toStdString();
 }
 
 TEST(DesktopProblemNoticeTest, AnUnknownDesktopIsToldOnlyWhereNoRootWindowShowsTheWallpaper)

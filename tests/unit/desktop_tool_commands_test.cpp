@@ -22,99 +22,83 @@ TEST(DesktopToolCommandsTest, QuotedLiteralsEscapeEverythingThatCouldEndThem)
 {
     const struct {
         const char *text;
-        const char *gvariant;
         const char *javascript;
     } cases[] = {
-        {"/home/a/Tolvan-1.bmp", "'/home/a/Tolvan-1.bmp'", "\"/home/a/Tolvan-1.bmp\""},
-        {"it's", "'it\\'s'", "\"it's\""},
-        {"say \"hi\"", "'say \"hi\"'", "\"say \\\"hi\\\"\""},
-        {"back\\slash", "'back\\\\slash'", "\"back\\\\slash\""},
-        {"line\nbreak", "'line\\u000abreak'", "\"line\\u000abreak\""},
-        {"caf\xc3\xa9", "'caf\xc3\xa9'", "\"caf\xc3\xa9\""},
-        {"a\xe2\x80\xa8z", "'a\xe2\x80\xa8z'", "\"a\\u2028z\""},
-        {"", "''", "\"\""},
+        {"/home/a/Tolvan-1.bmp", "\"/home/a/Tolvan-1.bmp\""},
+        {"it's", "\"it's\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"line\nbreak", "\"line\\u000abreak\""},
+        {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+        {"a\xe2\x80\xa8z", "\"a\\u2028z\""},
+        {"", "\"\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(gvariantStringLiteral(c.text), c.gvariant);
         EXPECT_EQ(javascriptStringLiteral(c.text), c.javascript);
     }
 }
 
-TEST(DesktopToolCommandsTest, GnomeFamilySetsOptionsThenPicture)
+TEST(DesktopToolCommandsTest, GnomeFamilySetsOptionsAndPicture)
 {
+    using Settings = std::vector<GnomeFamilyBackend::Setting>;
     const WallpaperValues tiled = computeWallpaperValues("/p/Tolvan.bmp", 0, 0, 0);
     const std::string path = "/p/wallpaper/Tolvan-7.bmp";
 
-    const std::vector<ToolCommand> gnome = GnomeFamilyBackend::commands(GnomeFlavour::Gnome, path, tiled);
-    const std::vector<ToolCommand> expectedGnome = {
-        {"gsettings", args({"set", "org.gnome.desktop.background", "picture-options", "'wallpaper'"})},
-        {"gsettings", args({"set", "org.gnome.desktop.background", "picture-uri",
-                            "'file:///p/wallpaper/Tolvan-7.bmp'"})},
-        {"gsettings", args({"set", "org.gnome.desktop.background", "picture-uri-dark",
-                            "'file:///p/wallpaper/Tolvan-7.bmp'"})},
-    };
-    EXPECT_EQ(gnome, expectedGnome);
-
-    const std::vector<ToolCommand> cinnamon =
-        GnomeFamilyBackend::commands(GnomeFlavour::Cinnamon, path, computeWallpaperValues("x", 2, 0, 0));
-    const std::vector<ToolCommand> expectedCinnamon = {
-        {"gsettings", args({"set", "org.cinnamon.desktop.background", "picture-options", "'stretched'"})},
-        {"gsettings", args({"set", "org.cinnamon.desktop.background", "picture-uri",
-                            "'file:///p/wallpaper/Tolvan-7.bmp'"})},
-    };
-    EXPECT_EQ(cinnamon, expectedCinnamon);
-
-    const std::vector<ToolCommand> mate =
-        GnomeFamilyBackend::commands(GnomeFlavour::Mate, "/my pics/it's/T.bmp", computeWallpaperValues("x", 1, 0, 0));
-    const std::vector<ToolCommand> expectedMate = {
-        {"gsettings", args({"set", "org.mate.background", "picture-options", "'centered'"})},
-        {"gsettings", args({"set", "org.mate.background", "picture-filename", "'/my pics/it\\'s/T.bmp'"})},
-    };
-    EXPECT_EQ(mate, expectedMate);
+    EXPECT_EQ(GnomeFamilyBackend::settings(GnomeFlavour::Gnome, path, tiled),
+              (Settings{{"picture-options", "wallpaper"},
+                        {"picture-uri", "file:///p/wallpaper/Tolvan-7.bmp"},
+                        {"picture-uri-dark", "file:///p/wallpaper/Tolvan-7.bmp"}}));
+    EXPECT_EQ(GnomeFamilyBackend::settings(GnomeFlavour::Cinnamon, path, computeWallpaperValues("x", 2, 0, 0)),
+              (Settings{{"picture-options", "stretched"}, {"picture-uri", "file:///p/wallpaper/Tolvan-7.bmp"}}));
+    EXPECT_EQ(GnomeFamilyBackend::settings(GnomeFlavour::Mate, "/my pics/it's/T.bmp",
+                                           computeWallpaperValues("x", 1, 0, 0)),
+              (Settings{{"picture-options", "centered"}, {"picture-filename", "/my pics/it's/T.bmp"}}));
 }
 
 TEST(DesktopToolCommandsTest, GnomeUriIsPercentEncoded)
 {
-    const auto commands = GnomeFamilyBackend::commands(GnomeFlavour::Gnome, "/a b/caf\xc3\xa9/x#1.bmp",
+    const auto settings = GnomeFamilyBackend::settings(GnomeFlavour::Gnome, "/a b/caf\xc3\xa9/x#1.bmp",
                                                        computeWallpaperValues("x", 0, 0, 0));
-    ASSERT_EQ(commands.size(), 3u);
-    EXPECT_EQ(commands[1].arguments.at(3), QStringLiteral("'file:///a%20b/caf%C3%A9/x%231.bmp'"));
+    ASSERT_EQ(settings.size(), 3u);
+    EXPECT_EQ(settings[1].second, "file:///a%20b/caf%C3%A9/x%231.bmp");
+}
+
+// The channel's listing as xfconfd gives it: each property with its value.
+QVariantMap listing(std::initializer_list<std::pair<const char *, QVariant>> properties)
+{
+    QVariantMap map;
+    for (const auto &[name, value] : properties)
+        map.insert(QString::fromLatin1(name), value);
+    return map;
 }
 
 TEST(DesktopToolCommandsTest, XfceSetsEveryListedBackdrop)
 {
-    const QByteArray listed = "/backdrop/screen0/monitorHDMI-1/workspace0/color-style\n"
-                              "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
-                              "/backdrop/screen0/monitorDP-2/workspace1/last-image\n"
-                              "-evil/last-image\n"
-                              "/desktop-icons/style\n";
-    const auto commands = XfceBackend::commands(listed, "/p/wallpaper/Tolvan-3.bmp",
-                                                computeWallpaperValues("x", 0, 0, 0));
-    const std::vector<ToolCommand> expected = {
-        {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/image-style",
-                               "-n", "-t", "int", "-s", "2"})},
-        {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/last-image",
-                               "-n", "-t", "string", "-s", "/p/wallpaper/Tolvan-3.bmp"})},
-        {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-2/workspace1/image-style",
-                               "-n", "-t", "int", "-s", "2"})},
-        {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-2/workspace1/last-image",
-                               "-n", "-t", "string", "-s", "/p/wallpaper/Tolvan-3.bmp"})},
+    const QVariantMap listed = listing({{"/backdrop/screen0/monitorHDMI-1/workspace0/color-style", 0},
+                                        {"/backdrop/screen0/monitorHDMI-1/workspace0/last-image", "/a.png"},
+                                        {"/backdrop/screen0/monitorDP-2/workspace1/last-image", "/b.png"},
+                                        {"-evil/last-image", "/c.png"},
+                                        {"/desktop-icons/style", 2}});
+    const std::vector<XfconfSetting> expected = {
+        {"/backdrop/screen0/monitorDP-2/workspace1/image-style", 2},
+        {"/backdrop/screen0/monitorDP-2/workspace1/last-image", "/p/wallpaper/Tolvan-3.bmp"},
+        {"/backdrop/screen0/monitorHDMI-1/workspace0/image-style", 2},
+        {"/backdrop/screen0/monitorHDMI-1/workspace0/last-image", "/p/wallpaper/Tolvan-3.bmp"},
     };
-    EXPECT_EQ(commands, expected);
-    EXPECT_EQ(XfceBackend::listCommand(), (ToolCommand{"xfconf-query", args({"-c", "xfce4-desktop", "-l", "-v"})}));
+    EXPECT_EQ(XfceBackend::settings(listed, "/p/wallpaper/Tolvan-3.bmp", computeWallpaperValues("x", 0, 0, 0)),
+              expected);
+    // An int stays an int: xfdesktop reads image-style as one.
+    EXPECT_EQ(expected[0].value.typeId(), QMetaType::Int);
 }
 
 TEST(DesktopToolCommandsTest, XfceCreatesFirstBackdropWhenNoneListed)
 {
-    const auto commands = XfceBackend::commands("", "/p/T.bmp", computeWallpaperValues("x", 2, 0, 0));
-    const std::vector<ToolCommand> expected = {
-        {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor0/workspace0/image-style",
-                               "-n", "-t", "int", "-s", "3"})},
-        {"xfconf-query", args({"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor0/workspace0/last-image",
-                               "-n", "-t", "string", "-s", "/p/T.bmp"})},
+    const std::vector<XfconfSetting> expected = {
+        {"/backdrop/screen0/monitor0/workspace0/image-style", 3},
+        {"/backdrop/screen0/monitor0/workspace0/last-image", "/p/T.bmp"},
     };
-    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(XfceBackend::settings({}, "/p/T.bmp", computeWallpaperValues("x", 2, 0, 0)), expected);
 }
 
 TEST(DesktopToolCommandsTest, KdeScriptWithoutMonitorsWritesImageAndModeForEveryDesktop)
@@ -165,21 +149,15 @@ TEST(DesktopToolCommandsTest, GnomeSpansAPictureOverSeveralMonitors)
         GnomeFlavour flavour;
         std::size_t monitors;
         const char *options;
-    } cases[] = {{GnomeFlavour::Gnome, 1, "'wallpaper'"}, {GnomeFlavour::Gnome, 2, "'spanned'"},
-                 {GnomeFlavour::Cinnamon, 3, "'spanned'"}, {GnomeFlavour::Mate, 2, "'spanned'"},
-                 {GnomeFlavour::Mate, 0, "'wallpaper'"}};
+    } cases[] = {{GnomeFlavour::Gnome, 1, "wallpaper"}, {GnomeFlavour::Gnome, 2, "spanned"},
+                 {GnomeFlavour::Cinnamon, 3, "spanned"}, {GnomeFlavour::Mate, 2, "spanned"},
+                 {GnomeFlavour::Mate, 0, "wallpaper"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.monitors);
-        const auto commands = GnomeFamilyBackend::commands(c.flavour, "/p/S.bmp", tiled, c.monitors);
-        ASSERT_FALSE(commands.empty());
-        EXPECT_EQ(commands[0].arguments.at(2), "picture-options");
-        EXPECT_EQ(commands[0].arguments.at(3), c.options);
+        const auto settings = GnomeFamilyBackend::settings(c.flavour, "/p/S.bmp", tiled, c.monitors);
+        ASSERT_FALSE(settings.empty());
+        EXPECT_EQ(settings[0], (GnomeFamilyBackend::Setting{"picture-options", c.options}));
     }
-}
-
-ToolCommand xfconfSet(const char *property, const char *type, const char *value)
-{
-    return {"xfconf-query", args({"-c", "xfce4-desktop", "-p", property, "-n", "-t", type, "-s", value})};
 }
 
 // Every monitor gets its own picture under its connector's name, on every workspace that has
@@ -190,41 +168,45 @@ TEST(DesktopToolCommandsTest, XfceGivesEachMonitorItsPictureOnEveryWorkspace)
     const std::vector<MonitorPicture> pictures = {{"DUMMY0", "/p/w/Tolvan-monitor-2-1.bmp"},
                                                   {"DUMMY1", "/p/w/Tolvan-monitor-2-2.bmp"}};
     const WallpaperValues tiled = computeWallpaperValues("x", 0, 0, 0);
-    const QByteArray listed = "/backdrop/screen0/monitorDUMMY0/workspace0/last-image   /usr/share/a.svg\n"
-                              "/backdrop/screen0/monitorDUMMY0/workspace2/last-image   /usr/share/a.svg\n"
-                              "/backdrop/screen0/monitorHDMI-9/workspace1/image-style  5\n"
-                              "/backdrop/single-workspace-mode                         false\n"
-                              "/desktop-icons/style                                    2\n";
-    const std::vector<ToolCommand> expected = {
-        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace0/image-style", "int", "2"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace0/last-image", "string", "/p/w/Tolvan-monitor-2-1.bmp"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace1/image-style", "int", "2"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace1/last-image", "string", "/p/w/Tolvan-monitor-2-1.bmp"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace2/image-style", "int", "2"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY0/workspace2/last-image", "string", "/p/w/Tolvan-monitor-2-1.bmp"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace0/image-style", "int", "2"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace0/last-image", "string", "/p/w/Tolvan-monitor-2-2.bmp"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace1/image-style", "int", "2"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace1/last-image", "string", "/p/w/Tolvan-monitor-2-2.bmp"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace2/image-style", "int", "2"),
-        xfconfSet("/backdrop/screen0/monitorDUMMY1/workspace2/last-image", "string", "/p/w/Tolvan-monitor-2-2.bmp"),
+    const QVariantMap listed = listing({{"/backdrop/screen0/monitorDUMMY0/workspace0/last-image", "/usr/share/a.svg"},
+                                        {"/backdrop/screen0/monitorDUMMY0/workspace2/last-image", "/usr/share/a.svg"},
+                                        {"/backdrop/screen0/monitorHDMI-9/workspace1/image-style", 5},
+                                        {"/backdrop/single-workspace-mode", false},
+                                        {"/desktop-icons/style", 2}});
+    const QString first = QStringLiteral("/p/w/Tolvan-monitor-2-1.bmp");
+    const QString second = QStringLiteral("/p/w/Tolvan-monitor-2-2.bmp");
+    const std::vector<XfconfSetting> expected = {
+        {"/backdrop/screen0/monitorDUMMY0/workspace0/image-style", 2},
+        {"/backdrop/screen0/monitorDUMMY0/workspace0/last-image", first},
+        {"/backdrop/screen0/monitorDUMMY0/workspace1/image-style", 2},
+        {"/backdrop/screen0/monitorDUMMY0/workspace1/last-image", first},
+        {"/backdrop/screen0/monitorDUMMY0/workspace2/image-style", 2},
+        {"/backdrop/screen0/monitorDUMMY0/workspace2/last-image", first},
+        {"/backdrop/screen0/monitorDUMMY1/workspace0/image-style", 2},
+        {"/backdrop/screen0/monitorDUMMY1/workspace0/last-image", second},
+        {"/backdrop/screen0/monitorDUMMY1/workspace1/image-style", 2},
+        {"/backdrop/screen0/monitorDUMMY1/workspace1/last-image", second},
+        {"/backdrop/screen0/monitorDUMMY1/workspace2/image-style", 2},
+        {"/backdrop/screen0/monitorDUMMY1/workspace2/last-image", second},
     };
-    EXPECT_EQ(XfceBackend::commands(listed, pictures, tiled), expected);
+    EXPECT_EQ(XfceBackend::settings(listed, pictures, tiled), expected);
 
-    const QByteArray single = listed + "/backdrop/single-workspace-number   2\n"
-                                       "/backdrop/single-workspace-mode     true\n";
-    const std::vector<ToolCommand> expectedSingle = {expected[4], expected[5], expected[10], expected[11]};
-    EXPECT_EQ(XfceBackend::commands(single, pictures, tiled), expectedSingle);
+    QVariantMap single = listed;
+    single.insert(QStringLiteral("/backdrop/single-workspace-number"), 2);
+    single.insert(QStringLiteral("/backdrop/single-workspace-mode"), true);
+    const std::vector<XfconfSetting> expectedSingle = {expected[4], expected[5], expected[10], expected[11]};
+    EXPECT_EQ(XfceBackend::settings(single, pictures, tiled), expectedSingle);
 
-    const std::vector<ToolCommand> empty = {expected[0], expected[1], expected[6], expected[7]};
-    EXPECT_EQ(XfceBackend::commands("", pictures, tiled), empty);
+    const std::vector<XfconfSetting> empty = {expected[0], expected[1], expected[6], expected[7]};
+    EXPECT_EQ(XfceBackend::settings({}, pictures, tiled), empty);
 
     // A backdrop that already has the style gets only its picture; another style is set anew.
-    const QByteArray styled = listed + "/backdrop/screen0/monitorDUMMY0/workspace2/image-style  2\n"
-                                       "/backdrop/screen0/monitorDUMMY1/workspace0/image-style  5\n";
-    std::vector<ToolCommand> onlyNeeded = expected;
+    QVariantMap styled = listed;
+    styled.insert(QStringLiteral("/backdrop/screen0/monitorDUMMY0/workspace2/image-style"), 2);
+    styled.insert(QStringLiteral("/backdrop/screen0/monitorDUMMY1/workspace0/image-style"), 5);
+    std::vector<XfconfSetting> onlyNeeded = expected;
     onlyNeeded.erase(onlyNeeded.begin() + 4);
-    EXPECT_EQ(XfceBackend::commands(styled, pictures, tiled), onlyNeeded);
+    EXPECT_EQ(XfceBackend::settings(styled, pictures, tiled), onlyNeeded);
 }
 
 TEST(DesktopToolCommandsTest, PcmanfmShowsThePictureOneToOne)

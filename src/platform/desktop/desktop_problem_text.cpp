@@ -35,6 +35,54 @@ QString toolProblemText(const QString &desktop, const ToolCommand &command, cons
               .arg(command.program, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), desktop);
 }
 
+QString missingSettingsText(const QString &desktop, const QString &schema, const QString &package)
+{
+    return cannotSet(desktop)
+        + QStringLiteral("de instellingen %1 ontbreken. Installeer het pakket \"%2\" (bijvoorbeeld met: "
+                         "sudo apt install %2) en start Tolvan opnieuw.")
+              .arg(schema, package);
+}
+
+QString missingSettingsStoreText(const QString &desktop)
+{
+    return cannotSet(desktop)
+        + QStringLiteral("er is geen opslag voor de instellingen. Installeer het pakket "
+                         "\"dconf-gsettings-backend\" (bijvoorbeeld met: sudo apt install "
+                         "dconf-gsettings-backend) en start Tolvan opnieuw.");
+}
+
+QString lockedSettingText(const QString &desktop, const QString &key)
+{
+    return cannotSet(desktop)
+        + QStringLiteral("de instelling %1 is vergrendeld door de beheerder van deze computer.").arg(key);
+}
+
+QString unkeptSettingText(const QString &desktop, const QString &key)
+{
+    return cannotSet(desktop)
+        + QStringLiteral("de instelling %1 werd niet bewaard. Draait %2 wel in deze sessie, en is dconf "
+                         "bereikbaar over D-Bus? De volgende wissel probeert het opnieuw.")
+              .arg(key, desktop);
+}
+
+QString unansweredSettingsText(const QString &desktop)
+{
+    return cannotSet(desktop)
+        + QStringLiteral("de opslag van de instellingen (dconf) gaf geen antwoord. Draait %1 wel in deze "
+                         "sessie? De volgende wissel probeert het opnieuw.")
+              .arg(desktop);
+}
+
+QString settingsServiceProblemText(const QString &desktop, const QString &service, const QString &reason,
+                                   const QString &package)
+{
+    return cannotSet(desktop)
+        + QStringLiteral("%1 is niet bereikbaar over D-Bus%2. Draait %3 wel in deze sessie? Is het pakket "
+                         "\"%4\" geïnstalleerd (bijvoorbeeld met: sudo apt install %4)? De volgende wissel "
+                         "probeert het opnieuw.")
+              .arg(service, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), desktop, package);
+}
+
 QString plasmaWidgetsLockedText()
 {
     return cannotSet(QStringLiteral("KDE Plasma"))

@@ -17,6 +17,26 @@ QString missingProgramText(const QString &desktop, const QString &program, const
 QString toolProblemText(const QString &desktop, const ToolCommand &command, const ToolResult &result,
                         const QString &package);
 
+// The desktop's settings schema is not installed; package holds it.
+QString missingSettingsText(const QString &desktop, const QString &schema, const QString &package);
+
+// GSettings keeps its values nowhere but in this program: the dconf store's module is missing.
+QString missingSettingsStoreText(const QString &desktop);
+
+// The administrator locked the desktop's setting `key`.
+QString lockedSettingText(const QString &desktop, const QString &key);
+
+// The settings store (dconf) did not keep the value of `key`: its service refused or is unreachable.
+QString unkeptSettingText(const QString &desktop, const QString &key);
+
+// The settings store did not confirm the change in time.
+QString unansweredSettingsText(const QString &desktop);
+
+// The desktop's settings service on D-Bus (service: its name, as "xfconfd") refused a call or
+// could not be reached; reason: D-Bus's own words.
+QString settingsServiceProblemText(const QString &desktop, const QString &service, const QString &reason,
+                                   const QString &package);
+
 // Plasma refuses to change the wallpaper while its widgets are locked.
 QString plasmaWidgetsLockedText();
 

@@ -2,7 +2,6 @@
 
 #include "platform/desktop/desktop_placement.h"
 #include "platform/desktop/desktop_problem_text.h"
-#include "platform/desktop/quoted_text.h"
 
 #include <QUrl>
 
@@ -32,13 +31,6 @@ const char *pictureOptions(DesktopPlacement placement, std::size_t monitorCount)
     return "wallpaper";
 }
 
-ToolCommand gsettingsSet(const char *schema, const char *key, const std::string &text)
-{
-    return {QStringLiteral("gsettings"),
-            {QStringLiteral("set"), QString::fromLatin1(schema), QString::fromLatin1(key),
-             QString::fromStdString(gvariantStringLiteral(text))}};
-}
-
 const char *schemaOf(GnomeFlavour flavour)
 {
     switch (flavour) {
@@ -52,17 +44,6 @@ const char *schemaOf(GnomeFlavour flavour)
     return "org.gnome.desktop.background";
 }
 
-ToolCommand optionsGet(GnomeFlavour flavour)
-{
-    return {QStringLiteral("gsettings"),
-            {QStringLiteral("get"), QString::fromLatin1(schemaOf(flavour)), QStringLiteral("picture-options")}};
-}
-
-bool setsKey(const ToolCommand &command, const char *key)
-{
-    return command.arguments.value(2) == QLatin1String(key);
-}
-
 std::string fileUri(const std::string &path)
 {
     return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
@@ -74,6 +55,7 @@ GnomeFamilyBackend::GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFo
                                        OnceNotice::Notice notice)
     : flavour_(flavour)
     , screenPicture_(freshFolder)
+    , settings_(schemaOf(flavour))
     , timeoutMs_(timeoutMs)
     , notice_(std::move(notice))
 {
@@ -105,28 +87,27 @@ QString GnomeFamilyBackend::desktopName() const
     return QStringLiteral("GNOME");
 }
 
-std::vector<ToolCommand> GnomeFamilyBackend::commands(GnomeFlavour flavour, const std::string &picturePath,
-                                                      const WallpaperValues &values, std::size_t monitorCount)
+std::vector<GnomeFamilyBackend::Setting> GnomeFamilyBackend::settings(GnomeFlavour flavour,
+                                                                      const std::string &picturePath,
+                                                                      const WallpaperValues &values,
+                                                                      std::size_t monitorCount)
 {
-    const std::string options = pictureOptions(desktopPlacement(values), monitorCount);
-    const char *schema = schemaOf(flavour);
+    std::vector<Setting> result{{"picture-options", pictureOptions(desktopPlacement(values), monitorCount)}};
     switch (flavour) {
     case GnomeFlavour::Gnome: {
         const std::string uri = fileUri(picturePath);
-        return {gsettingsSet(schema, "picture-options", options),
-                gsettingsSet(schema, "picture-uri", uri),
-                gsettingsSet(schema, "picture-uri-dark", uri)};
+        result.push_back({"picture-uri", uri});
+        result.push_back({"picture-uri-dark", uri});
+        break;
     }
-    case GnomeFlavour::Cinnamon: {
-        return {gsettingsSet(schema, "picture-options", options),
-                gsettingsSet(schema, "picture-uri", fileUri(picturePath))};
+    case GnomeFlavour::Cinnamon:
+        result.push_back({"picture-uri", fileUri(picturePath)});
+        break;
+    case GnomeFlavour::Mate:
+        result.push_back({"picture-filename", picturePath});
+        break;
     }
-    case GnomeFlavour::Mate: {
-        return {gsettingsSet(schema, "picture-options", options),
-                gsettingsSet(schema, "picture-filename", picturePath)};
-    }
-    }
-    return {};
+    return result;
 }
 
 bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperValues &values)
@@ -140,41 +121,49 @@ bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperVal
     return show(bitmapPath, values, ScreenPictureFile::canvasImage(bgr, width, height));
 }
 
-void GnomeFamilyBackend::getReady(int, int)
+QString GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
 {
-    currentOptions_.start(optionsGet(flavour_), timeoutMs_);
+    const QString detail = QString::fromStdString(write.detail);
+    switch (write.outcome) {
+    case GSettingsWrite::Outcome::Written:
+        break;
+    case GSettingsWrite::Outcome::NoSchema:
+        return missingSettingsText(desktopName(), QString::fromLatin1(schemaOf(flavour_)), schemaPackage());
+    case GSettingsWrite::Outcome::NotWritable:
+        return lockedSettingText(desktopName(), detail);
+    case GSettingsWrite::Outcome::NotKept:
+        return detail.isEmpty() ? missingSettingsStoreText(desktopName()) : unkeptSettingText(desktopName(), detail);
+    case GSettingsWrite::Outcome::TimedOut:
+        return unansweredSettingsText(desktopName());
+    }
+    return {};
+}
+
+QString GnomeFamilyBackend::schemaPackage() const
+{
+    switch (flavour_) {
+    case GnomeFlavour::Gnome:
+        return QStringLiteral("gsettings-desktop-schemas");
+    case GnomeFlavour::Cinnamon:
+        return QStringLiteral("cinnamon-desktop-data");
+    case GnomeFlavour::Mate:
+        return QStringLiteral("mate-desktop-common");
+    }
+    return QStringLiteral("gsettings-desktop-schemas");
 }
 
 bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
 {
-    // What picture-options holds now, when it was read while the picture was made.
-    std::optional<QString> options;
-    if (currentOptions_.isStarted()) {
-        const ToolResult current = currentOptions_.result(optionsGet(flavour_), timeoutMs_);
-        if (current.succeeded)
-            options = QString::fromUtf8(current.output).trimmed();
-    }
     const std::optional<std::string> picture = screenPicture_.publish(bitmapPath, std::move(canvas));
     if (!picture)
         return false;
-    const std::vector<ToolCommand> calls = commands(flavour_, *picture, values, screenPicture_.monitorCount());
-    const auto run = [&](const ToolCommand &command) {
-        const ToolResult result = runTool(command, timeoutMs_);
-        if (!result.succeeded && !setsKey(command, "picture-uri-dark"))
-            notice_.tell(toolProblemText(desktopName(), command, result, QStringLiteral("libglib2.0-bin")));
-        return result.succeeded;
-    };
-    // picture-uri-dark is missing before GNOME 42; every other key must be set. A failure stops
-    // the rest so a hanging settings service costs one timeout only. The keys are set one after
-    // the other: a settings store without a service of its own (the keyfile) loses a key written
-    // beside another.
-    for (const ToolCommand &command : calls) {
-        if (setsKey(command, "picture-options") && options == command.arguments.value(3))
-            continue; // already so
-        if (!run(command) && !setsKey(command, "picture-uri-dark"))
-            return false;
-    }
-    return true;
+    // The options and the picture go to the store as one change, so the desktop loads the new
+    // picture once, already with its options.
+    const GSettingsWrite written =
+        settings_.write(settings(flavour_, *picture, values, screenPicture_.monitorCount()), timeoutMs_);
+    if (!written.written())
+        notice_.tell(problemText(written));
+    return written.written();
 }
 
 } // namespace tolvan

@@ -3,11 +3,12 @@
 #include "platform/desktop/desktop_wallpaper_backend.h"
 #include "platform/desktop/once_notice.h"
 #include "platform/desktop/screen_picture_file.h"
-#include "platform/desktop/tool_runner.h"
+#include "platform/desktop/gsettings_keys.h"
 
 #include <QImage>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvan {
@@ -19,7 +20,7 @@ enum class GnomeFlavour {
     Mate,     // org.mate.background
 };
 
-// Sets the GSettings background keys of a GNOME-family desktop with `gsettings`. These desktops
+// Sets the GSettings background keys of a GNOME-family desktop, in process. These desktops
 // show one picture for all monitors; with more than one monitor it is laid out like the real
 // screen and spanned over it, so each monitor shows its own part pixel for pixel. When the
 // wallpaper already is laid out like the screen, a fresh name for it is enough; otherwise the
@@ -36,9 +37,6 @@ public:
     bool apply(const std::string &bitmapPath, const WallpaperValues &values, const std::uint8_t *bgr, int width,
                int height) override;
     void setMonitors(std::vector<MonitorOutput> monitors) override { screenPicture_.setMonitors(std::move(monitors)); }
-    // picture-options is read while the picture is made, so that an unchanged one is not set.
-    void getReady(int width, int height) override;
-    void dropReady() override { currentOptions_.drop(); }
     bool drawsOwnBackground() const override { return true; }
     std::string name() const override;
 
@@ -46,20 +44,26 @@ public:
     // The desktop's name as the user knows it.
     QString desktopName() const;
 
-    // The gsettings calls that show the file at picturePath on `monitorCount` monitors, in
-    // running order.
-    static std::vector<ToolCommand> commands(GnomeFlavour flavour, const std::string &picturePath,
-                                             const WallpaperValues &values, std::size_t monitorCount = 1);
+    // A key of the desktop's background schema and its (string) value.
+    using Setting = std::pair<std::string, std::string>;
+    // The keys that show the file at picturePath on `monitorCount` monitors. Keys the installed
+    // schema lacks (picture-uri-dark before GNOME 42) are left out when written.
+    static std::vector<Setting> settings(GnomeFlavour flavour, const std::string &picturePath,
+                                         const WallpaperValues &values, std::size_t monitorCount = 1);
 
 private:
     // canvas: the wallpaper's pixels, or null to read them from the file when needed.
     bool show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas);
+    // What the user is told when the store did not take the change.
+    QString problemText(const GSettingsWrite &write) const;
+    // The package that installs the flavour's schema.
+    QString schemaPackage() const;
 
     GnomeFlavour flavour_;
     ScreenPictureFile screenPicture_;
+    GSettingsKeys settings_;
     int timeoutMs_;
     OnceNotice notice_;
-    EarlyTool currentOptions_; // `gsettings get` of picture-options, started by getReady()
 };
 
 } // namespace tolvan

@@ -41,11 +41,6 @@ std::string quoted(std::string_view text, char quote)
 
 } // namespace
 
-std::string gvariantStringLiteral(std::string_view text)
-{
-    return quoted(text, '\'');
-}
-
 std::string javascriptStringLiteral(std::string_view text)
 {
     return quoted(text, '"');

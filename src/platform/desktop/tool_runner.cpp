@@ -26,23 +26,4 @@ ToolResult runTool(const ToolCommand &command, int timeoutMs)
     return result;
 }
 
-void EarlyTool::start(const ToolCommand &command, int timeoutMs)
-{
-    drop();
-    result_ = std::async(std::launch::async, [command, timeoutMs] { return runTool(command, timeoutMs); });
-}
-
-ToolResult EarlyTool::result(const ToolCommand &command, int timeoutMs)
-{
-    if (!result_.valid())
-        return runTool(command, timeoutMs);
-    return result_.get();
-}
-
-void EarlyTool::drop()
-{
-    if (result_.valid())
-        result_.get();
-}
-
 } // namespace tolvan

@@ -37,59 +37,29 @@ int imageStyle(DesktopPlacement placement)
     return 2;
 }
 
-// With -n and its type, xfconfd creates a missing property and sets an existing one alike; a
-// backdrop that has a picture but never had its style set has no image-style yet.
-ToolCommand setProperty(const QString &property, const QString &type, const QString &value)
-{
-    return {QStringLiteral("xfconf-query"),
-            {QStringLiteral("-c"), kChannel, QStringLiteral("-p"), property, QStringLiteral("-n"),
-             QStringLiteral("-t"), type, QStringLiteral("-s"), value}};
-}
-
-// Properties by name, with their values.
-using Properties = std::vector<std::pair<QString, QString>>;
-
-// A style the backdrop already has is left as it is: every change runs one tool fewer.
-void showOn(std::vector<ToolCommand> &calls, const Properties &listed, const QString &backdrop, const QString &style,
+// A style the backdrop already has is left as it is: every change sets one property fewer.
+void showOn(std::vector<XfconfSetting> &settings, const QVariantMap &listed, const QString &backdrop, int style,
             const QString &path)
 {
-    const QString styleProperty = backdrop + kStyleKey;
-    const auto current = std::find_if(listed.begin(), listed.end(),
-                                      [&](const auto &property) { return property.first == styleProperty; });
-    if (current == listed.end() || current->second != style)
-        calls.push_back(setProperty(backdrop + kStyleKey, QStringLiteral("int"), style));
-    calls.push_back(setProperty(backdrop + kImageKey, QStringLiteral("string"), path));
-}
-
-// The listed properties ("-lv" puts the value after the name), in the listing's order.
-Properties listedProperties(const QByteArray &listOutput)
-{
-    Properties properties;
-    for (const QByteArray &line : listOutput.split('\n')) {
-        const QString text = QString::fromUtf8(line).trimmed();
-        if (!text.startsWith(QLatin1Char('/')))
-            continue;
-        const qsizetype gap = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
-        if (gap < 0)
-            properties.emplace_back(text, QString());
-        else
-            properties.emplace_back(text.left(gap), text.mid(gap).trimmed());
-    }
-    return properties;
+    const auto current = listed.constFind(backdrop + kStyleKey);
+    if (current == listed.constEnd() || current->toInt() != style)
+        settings.push_back({backdrop + kStyleKey, style});
+    settings.push_back({backdrop + kImageKey, path});
 }
 
 // The workspaces a monitor's picture goes to.
-std::set<int> workspaces(const Properties &properties)
+std::set<int> workspaces(const QVariantMap &properties)
 {
     bool single = false;
     int singleNumber = 0;
     std::set<int> found{0};
     const QRegularExpression workspace(QStringLiteral("^/backdrop/screen\\d+/monitor[^/]*/workspace(\\d{1,4})/"));
-    for (const auto &[name, value] : properties) {
+    for (auto property = properties.constBegin(); property != properties.constEnd(); ++property) {
+        const QString &name = property.key();
         if (name == QLatin1String("/backdrop/single-workspace-mode"))
-            single = value == QLatin1String("true");
+            single = property->toBool();
         else if (name == QLatin1String("/backdrop/single-workspace-number"))
-            singleNumber = std::max(0, value.toInt());
+            singleNumber = std::max(0, property->toInt());
         else if (const QRegularExpressionMatch match = workspace.match(name); match.hasMatch())
             found.insert(match.captured(1).toInt());
     }
@@ -103,22 +73,16 @@ std::set<int> workspaces(const Properties &properties)
 XfceBackend::XfceBackend(std::string freshFolder, int timeoutMs, OnceNotice::Notice notice)
     : fresh_(freshFolder)
     , partFiles_(freshFolder, QStringLiteral("monitor"))
-    , timeoutMs_(timeoutMs)
+    , channel_(kChannel, timeoutMs)
     , notice_(std::move(notice))
 {
 }
 
-ToolCommand XfceBackend::listCommand()
+std::vector<XfconfSetting> XfceBackend::settings(const QVariantMap &listed, const std::vector<MonitorPicture> &pictures,
+                                                 const WallpaperValues &values)
 {
-    return {QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kChannel, QStringLiteral("-l"), QStringLiteral("-v")}};
-}
-
-std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, const std::vector<MonitorPicture> &pictures,
-                                               const WallpaperValues &values)
-{
-    const QString style = QString::number(imageStyle(desktopPlacement(values)));
-    std::vector<ToolCommand> result;
-    const Properties listed = listedProperties(listOutput);
+    const int style = imageStyle(desktopPlacement(values));
+    std::vector<XfconfSetting> result;
     const std::set<int> shown = workspaces(listed);
     for (const MonitorPicture &picture : pictures) {
         for (const int workspace : shown) {
@@ -130,20 +94,19 @@ std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, con
     return result;
 }
 
-std::vector<ToolCommand> XfceBackend::commands(const QByteArray &listOutput, const std::string &picturePath,
-                                               const WallpaperValues &values)
+std::vector<XfconfSetting> XfceBackend::settings(const QVariantMap &listed, const std::string &picturePath,
+                                                 const WallpaperValues &values)
 {
     const QString path = QString::fromStdString(picturePath);
-    const QString style = QString::number(imageStyle(desktopPlacement(values)));
+    const int style = imageStyle(desktopPlacement(values));
 
-    const Properties listed = listedProperties(listOutput);
     QStringList backdrops;
-    for (const auto &[property, value] : listed) {
+    for (const QString &property : listed.keys()) {
         if (property.startsWith(QLatin1String("/backdrop/")) && property.endsWith(kImageKey))
             backdrops << property.chopped(kImageKey.size());
     }
 
-    std::vector<ToolCommand> result;
+    std::vector<XfconfSetting> result;
     if (backdrops.isEmpty())
         backdrops << QStringLiteral("/backdrop/screen0/monitor0/workspace0");
     for (const QString &backdrop : backdrops)
@@ -188,42 +151,39 @@ std::optional<std::vector<MonitorPicture>> XfceBackend::monitorPictures(const st
 
 void XfceBackend::getReady(int, int)
 {
-    listing_.start(listCommand(), timeoutMs_);
+    channel_.startListing();
 }
 
-std::optional<ToolResult> XfceBackend::run(const ToolCommand &command)
+void XfceBackend::tellProblem()
 {
-    return checked(command, runTool(command, timeoutMs_));
-}
-
-std::optional<ToolResult> XfceBackend::checked(const ToolCommand &command, ToolResult result)
-{
-    if (result.succeeded)
-        return result;
-    notice_.tell(toolProblemText(QStringLiteral("XFCE"), command, result, QStringLiteral("xfconf")));
-    return std::nullopt;
+    notice_.tell(settingsServiceProblemText(QStringLiteral("XFCE"), QStringLiteral("xfconfd"), channel_.error(),
+                                            QStringLiteral("xfconf")));
 }
 
 bool XfceBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)
 {
-    const std::optional<ToolResult> listed = checked(listCommand(), listing_.result(listCommand(), timeoutMs_));
-    if (!listed)
+    const std::optional<QVariantMap> listed = channel_.properties();
+    if (!listed) {
+        tellProblem();
         return false;
-    std::vector<ToolCommand> calls;
+    }
+    std::vector<XfconfSetting> calls;
     if (monitors_.empty()) {
         const std::optional<std::string> fresh = fresh_.publish(bitmapPath);
         if (!fresh)
             return false;
-        calls = commands(listed->output, *fresh, values);
+        calls = settings(*listed, *fresh, values);
     } else {
         const auto pictures = monitorPictures(bitmapPath, std::move(canvas));
         if (!pictures)
             return false;
-        calls = commands(listed->output, *pictures, values);
+        calls = settings(*listed, *pictures, values);
     }
-    for (const ToolCommand &command : calls) {
-        if (!run(command))
+    for (const XfconfSetting &setting : calls) {
+        if (!channel_.set(setting.property, setting.value)) {
+            tellProblem();
             return false;
+        }
     }
     return true;
 }

@@ -4,10 +4,11 @@
 #include "platform/desktop/fresh_wallpaper_file.h"
 #include "platform/desktop/monitor_part_files.h"
 #include "platform/desktop/once_notice.h"
-#include "platform/desktop/tool_runner.h"
+#include "platform/desktop/xfconf_channel.h"
 
 #include <QImage>
 #include <QStringList>
+#include <QVariant>
 
 #include <string>
 #include <vector>
@@ -20,7 +21,15 @@ struct MonitorPicture {
     std::string path;
 };
 
-// Sets the XFCE desktop background with `xfconf-query` (channel xfce4-desktop, properties
+// A property of the xfce4-desktop channel and the value it is set to.
+struct XfconfSetting {
+    QString property;
+    QVariant value;
+
+    bool operator==(const XfconfSetting &other) const = default;
+};
+
+// Sets the XFCE desktop background through xfconfd (channel xfce4-desktop, properties
 // .../last-image and .../image-style). xfdesktop draws each monitor on its own, from the
 // monitor's top-left corner, so each monitor gets a picture of exactly its own part under its
 // own property name, for every workspace (or the one workspace xfdesktop shows on all when
@@ -36,37 +45,31 @@ public:
     void setMonitors(std::vector<MonitorOutput> monitors) override { monitors_ = std::move(monitors); }
     // The channel is listed while the picture is made.
     void getReady(int width, int height) override;
-    void dropReady() override { listing_.drop(); }
+    void dropReady() override { channel_.dropListing(); }
     bool drawsOwnBackground() const override { return true; }
     std::string name() const override { return "xfce"; }
 
-    // The xfconf-query call that lists the channel's properties with their values.
-    static ToolCommand listCommand();
-
-    // The calls that show each monitor its picture, on every workspace named in listOutput (the
-    // output of listCommand, one property and its value a line), on workspace 0 when it names
-    // none, or only on the single workspace when single-workspace-mode is on. Properties a
-    // monitor lacks are created.
-    static std::vector<ToolCommand> commands(const QByteArray &listOutput, const std::vector<MonitorPicture> &pictures,
-                                             const WallpaperValues &values);
-    // Without the monitors: the calls that show picturePath on every backdrop named in
-    // listOutput; when it names none, the first monitor's.
-    static std::vector<ToolCommand> commands(const QByteArray &listOutput, const std::string &picturePath,
-                                             const WallpaperValues &values);
+    // The settings that show each monitor its picture, in order, on every workspace named in
+    // `listed` (the channel's properties with their values), on workspace 0 when it names none,
+    // or only on the single workspace when single-workspace-mode is on. Properties a monitor
+    // lacks are created.
+    static std::vector<XfconfSetting> settings(const QVariantMap &listed, const std::vector<MonitorPicture> &pictures,
+                                               const WallpaperValues &values);
+    // Without the monitors: the settings that show picturePath on every backdrop named in
+    // `listed`; when it names none, the first monitor's.
+    static std::vector<XfconfSetting> settings(const QVariantMap &listed, const std::string &picturePath,
+                                               const WallpaperValues &values);
 
 private:
     bool show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas);
     std::optional<std::vector<MonitorPicture>> monitorPictures(const std::string &bitmapPath, QImage canvas);
-    // Runs the call; on failure tells the user why, once.
-    std::optional<ToolResult> run(const ToolCommand &command);
-    // The result when the command succeeded; otherwise the user is told once, and nothing.
-    std::optional<ToolResult> checked(const ToolCommand &command, ToolResult result);
+    // Tells the user once why xfconfd did not take the change.
+    void tellProblem();
 
     FreshWallpaperFile fresh_;
     MonitorPartFiles partFiles_;
-    int timeoutMs_;
+    XfconfChannel channel_; // its listing is started by getReady()
     OnceNotice notice_;
-    EarlyTool listing_; // the channel's listing, started by getReady()
     std::vector<MonitorOutput> monitors_;
 };
 
