@@ -105,6 +105,30 @@ public:
             std::memcpy(row(y), first, stride());
     }
 
+    // Fills every pixel outside the rectangle [left, right) x [top, bottom) (inside the bitmap)
+    // with one colour: what a caller writes whole is not filled first.
+    void fillAround(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int left, int top, int right, int bottom)
+    {
+        if (isEmpty())
+            return;
+        std::vector<std::uint8_t> pattern(stride());
+        for (std::size_t i = 0; i < pattern.size(); i += 3) {
+            pattern[i] = blue;
+            pattern[i + 1] = green;
+            pattern[i + 2] = red;
+        }
+        const std::size_t leftBytes = static_cast<std::size_t>(left) * 3;
+        const std::size_t rightBytes = static_cast<std::size_t>(width_ - right) * 3;
+        for (int y = 0; y < height_; ++y) {
+            if (y < top || y >= bottom) {
+                std::memcpy(row(y), pattern.data(), stride());
+            } else {
+                std::memcpy(row(y), pattern.data(), leftBytes);
+                std::memcpy(row(y) + static_cast<std::size_t>(right) * 3, pattern.data(), rightBytes);
+            }
+        }
+    }
+
     bool operator==(const Bitmap &other) const = default;
 
 private:

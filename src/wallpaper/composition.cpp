@@ -129,9 +129,9 @@ Bitmap composeWallpaper(const CompositionInput &input, const Bitmap &picture, co
 
 namespace {
 
-// The canvas of the monitors filled with the background; false (and an empty canvas) when
-// there is nothing to compose on.
-bool prepareCanvas(Bitmap &canvas, const CompositionInput &input)
+// The canvas of the monitors filled with the background, but for where `written` puts pixels
+// (the caller writes all of them); false (and an empty canvas) when there is nothing to compose on.
+bool prepareCanvas(Bitmap &canvas, const CompositionInput &input, const ClippedCopy &written = {})
 {
     const Size size = canvasSize(input.monitors);
     if (!hasArea(size) || !hasArea(input.monitors[0])) {
@@ -139,7 +139,12 @@ bool prepareCanvas(Bitmap &canvas, const CompositionInput &input)
         return false;
     }
     canvas.resizeForOverwrite(size.width, size.height);
-    canvas.fill(kWallpaperBackground.red, kWallpaperBackground.green, kWallpaperBackground.blue);
+    const Rgb &background = kWallpaperBackground;
+    if (written.isEmpty())
+        canvas.fill(background.red, background.green, background.blue);
+    else
+        canvas.fillAround(background.red, background.green, background.blue, written.left + written.dx,
+                          written.top + written.dy, written.right + written.dx, written.bottom + written.dy);
     return true;
 }
 
@@ -276,11 +281,14 @@ bool composeWallpaperStreamed(CompositionBuffers &buffers, const CompositionInpu
     if (resizable && !picture.canStream(plan.resized))
         return false;
 
-    prepareCanvas(buffers.canvas, input);
     std::vector<StreamedTarget> targets = alongside;
     const bool single = isSinglePlacement(plan);
+    ClippedCopy copy;
+    if (resizable && single)
+        copy = clipOneToOne(plan.resized, plan.source, canvas, plan.target);
+    // The picture's rows cover their part of the canvas whole: the background goes only around it.
+    prepareCanvas(buffers.canvas, input, copy);
     if (resizable && single) {
-        const ClippedCopy copy = clipOneToOne(plan.resized, plan.source, canvas, plan.target);
         if (!copy.isEmpty())
             targets.push_back({plan.resized, copy, &buffers.canvas});
     } else if (resizable) {

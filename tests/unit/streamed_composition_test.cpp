@@ -123,6 +123,13 @@ TEST(StreamedComposition, GivesTheCanvasOfTheWholePicture)
             ASSERT_EQ(streamed.canvas.height(), whole.canvas.height());
             for (int y = 0; y < whole.canvas.height(); ++y)
                 ASSERT_EQ(0, std::memcmp(streamed.canvas.row(y), whole.canvas.row(y), whole.canvas.stride())) << "row " << y;
+
+            // The next change reuses the canvas: nothing of the earlier one may show through.
+            streamed.canvas.fill(0xAB, 0xCD, 0xEF);
+            JpegPictureRows again(file.data(), file.size(), "test");
+            ASSERT_TRUE(composeWallpaperStreamed(streamed, input, again, kSecond));
+            for (int y = 0; y < whole.canvas.height(); ++y)
+                ASSERT_EQ(0, std::memcmp(streamed.canvas.row(y), whole.canvas.row(y), whole.canvas.stride())) << "row " << y;
         }
 }
 
