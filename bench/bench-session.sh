@@ -7,6 +7,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 docker_pid=""
 tolvan_pid=""
+extra_fingers=()
 poll_seconds=${poll_seconds:-0.005}
 
 stop_pid() { # pid
@@ -16,6 +17,7 @@ stop_pid() { # pid
     kill -9 "$1" 2>/dev/null || true
 }
 cleanup() {
+    for pid in "${extra_fingers[@]}"; do stop_pid "$pid"; done
     stop_pid "$tolvan_pid"
     stop_pid "$docker_pid"
     stop_pid "$xvfb_pid"
@@ -51,6 +53,20 @@ spy_root_pixmap() {
 drain_root_shows() { while read -r -t 0 <&9; do read -r _ <&9 || break; done; }
 # Waits at most the given seconds for the next announcement.
 next_root_show() { read -r -t "$1" _ <&9; } # seconds
+
+# The hot key, pressed on a display by bench/press-hot-key.c (built here once) whenever a line is
+# written to the given descriptor; unlike a one-shot xdotool, it takes no time of its own.
+start_hot_key_finger() { # fd [display]
+    if [[ ! -x $work/press-hot-key ]]; then
+        cc -O2 -o "$work/press-hot-key" "$(dirname "${BASH_SOURCE[0]}")/press-hot-key.c" -lXtst -lX11 \
+            || fail "press-hot-key did not build"
+    fi
+    mkfifo "$work/finger-$1"
+    DISPLAY=${2:-$DISPLAY} "$work/press-hot-key" <"$work/finger-$1" &
+    extra_fingers+=($!)
+    eval "exec $1>\"\$work/finger-\$1\""
+}
+press_hot_key() { echo >&"$1"; } # fd
 
 # A private X server with one screen of the given size, used by everything started after.
 start_xvfb() { # WIDTHxHEIGHT

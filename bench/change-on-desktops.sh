@@ -6,7 +6,7 @@
 #
 # Three private X servers with one 3840 x 2160 monitor each, one program on each, two 6000 x 4000
 # camera-like JPEGs (as bench/change-vs-feh.sh). Each round, interleaved, the hot key
-# Ctrl+Shift+A is pressed (xdotool) and the time runs until the desktop is told the new picture
+# Ctrl+Shift+A is pressed (XTest, bench/press-hot-key.c) and the time runs until the desktop is told the new picture
 # (watched with each desktop's own monitor, without polling):
 #   - plain X11 (no desktop named): the root window's _XROOTPMAP_ID is set (xprop -spy);
 #   - GNOME (XDG_CURRENT_DESKTOP=GNOME, GSettings in a private keyfile): picture-uri changes
@@ -119,6 +119,8 @@ watch_desktop gnome env GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$work/gnome-c
     gsettings monitor org.gnome.desktop.background picture-uri
 watch_desktop xfce env DBUS_SESSION_BUS_ADDRESS="$bus_address" \
     xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorscreen/workspace0/last-image -m
+declare -A fingers=([x11]=3 [gnome]=4 [xfce]=5)
+for desktop in x11 gnome xfce; do start_hot_key_finger "${fingers[$desktop]}" "${display[$desktop]}"; done
 sleep 1
 
 # Milliseconds from the hot key to the desktop's next announcement. The load gate skips a change
@@ -129,7 +131,7 @@ timed_change() { # desktop
     while ((SECONDS < deadline)); do
         while read -r -t 0 -u "$fd"; do read -r -u "$fd" _ || break; done
         start=$(now_ns)
-        DISPLAY=${display[$1]} xdotool key ctrl+shift+a
+        press_hot_key "${fingers[$1]}"
         if read -r -t 3 -u "$fd" _; then
             echo $((($(now_ns) - start) / 1000000))
             return 0

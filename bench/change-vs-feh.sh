@@ -9,13 +9,14 @@
 #   - quarter-turned: the same kind of rows stored with the EXIF orientation tag 6 (4000 x 6000);
 #   - PNG:            5000 x 3500 RGB, not interlaced.
 # Each round, interleaved:
-#   - Tolvan ("Overlappend"): the hot key Ctrl+Shift+A is pressed (xdotool) and the time runs
-#     until the root window's _XROOTPMAP_ID is set again (watched with xprop -spy);
+#   - Tolvan ("Overlappend"): the hot key Ctrl+Shift+A is pressed (XTest, bench/press-hot-key.c)
+#     and the time runs until the root window's _XROOTPMAP_ID is set again (xprop -spy);
 #   - feh --bg-fill on the upright file, timed the same way;
 #   - djpeg of the upright and of the turned file, and pngtopnm of the PNG, to /dev/null (the
 #     decode alone).
 # Then the program sits a minute without a change (IDLE_SECONDS, 65) and its resident size is
-# read; one more change follows, the first after the kept canvas was given back.
+# read; one more change follows, the first after the kept canvas was given back, and djpeg of a
+# copy of its picture untouched through that minute (the same wait, seen by the peer).
 # Prints the medians and ranges of CHANGE_ROUNDS (6) rounds, the ratios, the peak at start-up
 # (the current picture composed and its preview made) and during the changes beside the idle
 # size. Installs what it needs (scripts/install-deps). Exits 2 when the run itself fails.
@@ -93,6 +94,7 @@ status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$tolvan_pid/statu
 tolvan_pid=$!
 wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log: $(cat "$work/tolvan.log")"
 spy_root_pixmap
+start_hot_key_finger 5
 sleep 2
 # Start-up composed the current picture and made the preview of the list's first picture (both
 # the upright 6000 x 4000 JPEG).
@@ -116,7 +118,7 @@ timed_within() { # seconds command...
 tolvan_change() {
     local deadline=$((SECONDS + ${CHANGE_PATIENCE:-300}))
     while ((SECONDS < deadline)); do
-        timed_within 3 xdotool key ctrl+shift+a && return 0
+        timed_within 3 press_hot_key 5 && return 0
     done
     return 1
 }
@@ -155,11 +157,16 @@ while [[ ${kinds[(shown + 1) % 6]} != upright ]]; do
     shown=$(((shown + 1) % 6))
     tolvan_change >/dev/null || fail "the hot key changed nothing"
 done
+# The peer's view of the same minute: a copy of the picture, untouched through it, is decoded
+# after the change (this machine drops pages nobody touched for a minute, file pages included).
+cp "$(file_of $(((shown + 1) % 6)))" "$work/untouched.jpg"
 before_idle_kb=$(status_kb VmRSS)
 sleep "$idle_seconds"
 idle_after_kb=$(status_kb VmRSS)
 cold_ms=$(tolvan_change) || fail "the hot key changed nothing after the idle minute"
 after_cold_kb=$(status_kb VmRSS)
+cold_djpeg_ms=$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg")
+warm_djpeg_ms=$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg")
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 range() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
@@ -190,3 +197,5 @@ echo "  idle: $(mb "$before_idle_kb") MB right after a change, $(mb "$idle_after
      "without one (goal <= 40), $(mb "$after_cold_kb") MB after the next change"
 echo "  first change after the give-back: $cold_ms ms against $warm_ms ms for the last warm upright change" \
      "($(ratio "$cold_ms" "$warm_ms")x; goal <= 1.1) and $(m tolvan_upright) ms median"
+echo "  the peer after the same minute: djpeg of a file untouched through it $cold_djpeg_ms ms, right after" \
+     "$warm_djpeg_ms ms ($(ratio "$cold_djpeg_ms" "$warm_djpeg_ms")x)"

@@ -7,7 +7,7 @@
 # A private X server of 5760 x 1080 whose monitors xrandr defines; two 6000 x 4000 camera-like
 # JPEGs (4:2:0, quality 90); "Overlappend", "2 x dezelfde", sequential order. Each round: the
 # third monitor is removed (or added) and the program's own recompose is awaited, then the hot
-# key Ctrl+Shift+A is pressed (xdotool) and the time runs until the root window's _XROOTPMAP_ID
+# key Ctrl+Shift+A is pressed (XTest, bench/press-hot-key.c) and the time runs until the root window's _XROOTPMAP_ID
 # is set again. Prints the median, the spread (lowest and highest) of CHANGE_ROUNDS (8)
 # rounds of each, their ratio (goal <= 1.5) and the machine's load before and after.
 # Exits 2 when the run itself fails.
@@ -64,6 +64,7 @@ canvas_is() { [[ $(canvas_width) == "$1" ]]; }
 tolvan_pid=$!
 wait_for 60 test -s "$app/Tolvan.bmp" || fail "no wallpaper after the start; log: $(cat "$work/tolvan.log")"
 spy_root_pixmap
+start_hot_key_finger 5
 sleep 2
 
 # Milliseconds from the hot key to the next root pixmap; on a busy machine the load gate may
@@ -73,7 +74,7 @@ tolvan_change() {
     while ((SECONDS < deadline)); do
         drain_root_shows
         start=$(now_ns)
-        xdotool key ctrl+shift+a
+        press_hot_key 5
         if next_root_show 3; then
             echo $((($(now_ns) - start) / 1000000))
             return 0
