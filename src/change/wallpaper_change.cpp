@@ -234,13 +234,16 @@ bool WallpaperChange::show(const ChangeComposition &composition, const std::stri
     }
     try {
         const std::string wallpaper = data_.folder.path(FileName::Wallpaper);
+        // The root window's copy goes to the X server while the file is written; the new file is
+        // whole before the desktop shows it, and the wait for the disk comes after. A desktop
+        // that keeps its own setting syncs a file of its own: this file's write to disk then
+        // starts only after, lest that sync wait for it.
+        const BitmapFlush flush = setter_->usesRootWindow() ? BitmapFlush::Later : BitmapFlush::AfterShown;
         worker_->run([&] {
             const Bitmap &canvas = buffers_->canvas;
-            // The root window's copy goes to the X server while the file is written; the new
-            // file is whole before the desktop shows it, and the wait for the disk comes after.
             setter_->SetWallpaperExt(wallpaper, 0, 0, 0,
                                      {canvas.data(), canvas.width(), canvas.height(), composition.monitors},
-                                     [&] { writeBitmapFile(canvas, wallpaper, BitmapFlush::Later); });
+                                     [&] { writeBitmapFile(canvas, wallpaper, flush); });
             flushBitmapFile(wallpaper);
         });
         writeSettingsNow(data_.folder.path(FileName::Config),

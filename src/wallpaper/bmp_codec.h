@@ -24,13 +24,15 @@ Bitmap decodeBmp(const std::uint8_t *data, std::size_t size, Rgb background, con
 std::vector<std::uint8_t> encodeBitmap(const Bitmap &bitmap);
 
 // When writeBitmapFile waits for the disk: before the rename, or not at all (the caller
-// calls flushBitmapFile() once the new file is in use).
-enum class BitmapFlush { Now, Later };
+// calls flushBitmapFile() once the new file is in use). Later starts the write to disk at once;
+// AfterShown leaves even that to flushBitmapFile(): a desktop that syncs its own settings file
+// next (GSettings, for one) would otherwise wait until this file is on the same disk.
+enum class BitmapFlush { Now, Later, AfterShown };
 
 // Writes encodeBitmap's bytes to `path` all or nothing: a temporary file in the same folder is
 // written, flushed to disk (with BitmapFlush::Now) and renamed over `path`. Readers see the
 // old file or the whole new one. On failure the old file is left as it was and PictureError
-// is thrown with a Dutch message. With BitmapFlush::Later the replaced file is kept as
+// is thrown with a Dutch message. With Later and AfterShown the replaced file is kept as
 // ".<name>.old" beside it until flushBitmapFile(), so that freeing it does not hold up the
 // caller.
 void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush flush = BitmapFlush::Now);

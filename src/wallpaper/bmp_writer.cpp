@@ -188,7 +188,7 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
         if (flush == BitmapFlush::Now) {
             if (::fsync(fd) != 0)
                 failure = errno;
-        } else {
+        } else if (flush == BitmapFlush::Later) {
             // Start the write-back without waiting for it; flushBitmapFile() waits later.
             ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         }
@@ -200,7 +200,7 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
         ::unlink(temporary.c_str());
         fail(error, -1);
     }
-    if (const int error = putInPlace(temporary, path, flush == BitmapFlush::Later && replacing && S_ISREG(old.st_mode))) {
+    if (const int error = putInPlace(temporary, path, flush != BitmapFlush::Now && replacing && S_ISREG(old.st_mode))) {
         ::unlink(temporary.c_str());
         fail(error, -1);
     }

@@ -536,32 +536,35 @@ TEST(BmpWriter, ReplacesTheFileAndLeavesNoTemporaryFile)
 // not hold up the change; readers of the name see the new file at once.
 TEST(BmpWriter, AFileReplacedForALaterFlushGoesAtTheFlush)
 {
-    TempFolder folder;
-    const std::string path = (folder / "Tolvan.bmp").string();
-    const Bitmap first = makeBitmap(7, 4, directColour);
-    writeBitmapFile(first, path, BitmapFlush::Later); // nothing to replace yet
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"Tolvan.bmp"});
-    const Bytes firstBytes = readFile(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    for (const BitmapFlush flush : {BitmapFlush::Later, BitmapFlush::AfterShown}) {
+        SCOPED_TRACE(static_cast<int>(flush));
+        TempFolder folder;
+        const std::string path = (folder / "Tolvan.bmp").string();
+        const Bitmap first = makeBitmap(7, 4, directColour);
+        writeBitmapFile(first, path, flush); // nothing to replace yet
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"Tolvan.bmp"});
+        const Bytes firstBytes = readFile(path);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
-    const Bitmap second = makeBitmap(3, 9, [](int x, int y) { return std::array<int, 3>{x * 50, y * 20, 99}; });
-    writeBitmapFile(second, path, BitmapFlush::Later);
-    EXPECT_TRUE(samePixels(second, decodePictureFile(path)));
-    EXPECT_EQ(std::filesystem::status(path).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{".Tolvan.bmp.old", "Tolvan.bmp"}));
-    EXPECT_EQ(readFile((folder / ".Tolvan.bmp.old").string()), firstBytes);
+        const Bitmap second = makeBitmap(3, 9, [](int x, int y) { return std::array<int, 3>{x * 50, y * 20, 99}; });
+        writeBitmapFile(second, path, flush);
+        EXPECT_TRUE(samePixels(second, decodePictureFile(path)));
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{".Tolvan.bmp.old", "Tolvan.bmp"}));
+        EXPECT_EQ(readFile((folder / ".Tolvan.bmp.old").string()), firstBytes);
 
-    flushBitmapFile(path);
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"Tolvan.bmp"});
-    EXPECT_TRUE(samePixels(second, decodePictureFile(path)));
+        flushBitmapFile(path);
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"Tolvan.bmp"});
+        EXPECT_TRUE(samePixels(second, decodePictureFile(path)));
 
-    // A folder in the file's place is refused as before, and stays where it is.
-    const std::string taken = (folder / "taken.bmp").string();
-    std::filesystem::create_directory(taken);
-    EXPECT_THROW(writeBitmapFile(second, taken, BitmapFlush::Later), PictureError);
-    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"Tolvan.bmp", "taken.bmp"}));
-    EXPECT_TRUE(std::filesystem::is_directory(taken));
+        // A folder in the file's place is refused as before, and stays where it is.
+        const std::string taken = (folder / "taken.bmp").string();
+        std::filesystem::create_directory(taken);
+        EXPECT_THROW(writeBitmapFile(second, taken, flush), PictureError);
+        EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"Tolvan.bmp", "taken.bmp"}));
+        EXPECT_TRUE(std::filesystem::is_directory(taken));
+    }
 }
 
 // A failing write (here: the file size limit of the process) keeps the old file whole.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -63,6 +64,9 @@ TEST(FreshWallpaperFileTest, EachPublishGivesANewNameAndKeepsTheNewestTwo)
         EXPECT_EQ(readFile(*path), "picture " + std::to_string(change));
         // On one file system the fresh name is a second name of the same file, not a copy.
         EXPECT_TRUE(fs::equivalent(*path, source));
+        // The older names go only once the desktop was told the new one.
+        EXPECT_EQ(names(folder).size(), static_cast<std::size_t>(std::min(change, 3)));
+        fresh.removeOlder();
     }
     EXPECT_EQ(published[0], folder + "Tolvan-1.bmp");
     EXPECT_EQ(published[3], folder + "Tolvan-4.bmp");
@@ -115,6 +119,7 @@ TEST(FreshWallpaperFileTest, NumberingContinuesAfterARestartAndIgnoresOtherFiles
     FreshWallpaperFile fresh(folder.string() + "/", 2);
     const auto path = fresh.publish((root / "Tolvan.bmp").string());
     ASSERT_TRUE(path.has_value());
+    fresh.removeOlder();
     EXPECT_EQ(fs::path(*path).filename(), "Tolvan-42.bmp");
     EXPECT_EQ(names(folder), (std::set<std::string>{"Tolvan-41.bmp", "Tolvan-42.bmp", "Tolvan-x.bmp", "notes.txt"}));
 }

@@ -27,6 +27,21 @@ std::optional<std::uint64_t> freshNumber(const std::string &name)
     return std::stoull(digits);
 }
 
+// The numbers of the fresh files in the folder, lowest first; nothing when it cannot be read.
+std::optional<std::vector<std::uint64_t>> numbersIn(const fs::path &folder)
+{
+    std::error_code error;
+    std::vector<std::uint64_t> numbers;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
+        if (const auto number = freshNumber(entry.path().filename().string()))
+            numbers.push_back(*number);
+    }
+    if (error)
+        return std::nullopt;
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 std::string freshName(std::uint64_t number)
 {
     return std::string(kPrefix) + std::to_string(number) + std::string(kSuffix);
@@ -48,14 +63,10 @@ std::optional<std::string> FreshWallpaperFile::publish(const std::string &source
     if (error)
         return std::nullopt;
 
-    std::vector<std::uint64_t> numbers;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
-        if (const auto number = freshNumber(entry.path().filename().string()))
-            numbers.push_back(*number);
-    }
-    if (error)
+    const std::optional<std::vector<std::uint64_t>> taken = numbersIn(folder);
+    if (!taken)
         return std::nullopt;
-    std::sort(numbers.begin(), numbers.end());
+    const std::vector<std::uint64_t> &numbers = *taken;
     const std::uint64_t next = numbers.empty() ? 1 : numbers.back() + 1;
 
     const fs::path partial = folder / ".Tolvan-partial.bmp";
@@ -76,11 +87,19 @@ std::optional<std::string> FreshWallpaperFile::publish(const std::string &source
         return std::nullopt;
     }
 
-    numbers.push_back(next);
-    const std::size_t keep = static_cast<std::size_t>(keep_);
-    for (std::size_t i = 0; i + keep < numbers.size(); ++i)
-        fs::remove(folder / freshName(numbers[i]), error);
     return target.string();
+}
+
+void FreshWallpaperFile::removeOlder()
+{
+    const fs::path folder(folder_);
+    const std::optional<std::vector<std::uint64_t>> numbers = numbersIn(folder);
+    if (!numbers)
+        return;
+    std::error_code error;
+    const std::size_t keep = static_cast<std::size_t>(keep_);
+    for (std::size_t i = 0; i + keep < numbers->size(); ++i)
+        fs::remove(folder / freshName((*numbers)[i]), error);
 }
 
 void FreshWallpaperFile::removeAll()

@@ -17,7 +17,12 @@ public:
     // Gives the source file the next fresh name and returns that path; nothing when that
     // fails. The name is a hard link where the file system allows it, else a copy; it appears
     // only once complete. The source must be replaced by a rename, never rewritten in place.
+    // The older names stay until removeOlder().
     std::optional<std::string> publish(const std::string &sourcePath);
+
+    // Removes all but the newest few. Called once the desktop was told the newest: freeing a
+    // large file that has no other name takes a while, and the desktop need not wait for it.
+    void removeOlder();
 
     // Removes every fresh file: the desktop now shows a picture of another kind.
     void removeAll();

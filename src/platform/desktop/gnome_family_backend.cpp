@@ -161,6 +161,7 @@ bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValu
     // picture once, already with its options.
     const GSettingsWrite written =
         settings_.write(settings(flavour_, *picture, values, screenPicture_.monitorCount()), timeoutMs_);
+    screenPicture_.removeOlder();
     if (!written.written())
         notice_.tell(problemText(written));
     return written.written();

@@ -154,6 +154,7 @@ bool KdePlasmaBackend::show(const std::string &bitmapPath, const WallpaperValues
     }
     const ToolCommand call = command(script);
     const ToolResult result = runTool(call, timeoutMs_);
+    fresh_.removeOlder();
     if (result.succeeded)
         return true;
     if (result.errorOutput.contains("locked"))

@@ -42,6 +42,7 @@ bool PcmanfmBackend::show(const std::string &bitmapPath, QImage canvas)
         return false;
     const ToolCommand call = command(flavour_, *picture, screenPicture_.monitorCount());
     const ToolResult result = runTool(call, timeoutMs_);
+    screenPicture_.removeOlder();
     if (result.succeeded)
         return true;
     const bool lxqt = flavour_ == PcmanfmFlavour::Lxqt;

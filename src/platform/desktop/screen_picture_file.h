@@ -28,6 +28,8 @@ public:
     // The path of the picture for the wallpaper at bitmapPath; nothing when it could not be
     // made. canvas: the wallpaper's pixels, or null to read them from the file when needed.
     std::optional<std::string> publish(const std::string &bitmapPath, QImage canvas);
+    // Removes the fresh files older than the last two: once the desktop was told the newest.
+    void removeOlder() { fresh_.removeOlder(); }
 
     // The pixels a backend was handed (blue-green-red, rows top-down, no padding), as an image
     // that uses them without a copy.

@@ -69,14 +69,14 @@ public:
     std::string wallpaperFile() const { return programFolder_ + "Tolvan.bmp"; }
     const DesktopWallpaperBackend *rootWindowBackend() const { return rootWindow_.get(); }
     const DesktopWallpaperBackend *desktopBackend() const { return desktop_.get(); }
+    // The root window shows the wallpaper: on X11, unless the desktop draws its own background.
+    bool usesRootWindow() const;
 
     // The X display to draw the root window on: the GUI application's when it runs on X11,
     // $DISPLAY without a GUI application, nothing otherwise.
     static std::optional<std::string> x11DisplayName();
 
 private:
-    // The root window shows the wallpaper: on X11, unless the desktop draws its own background.
-    bool usesRootWindow() const;
     AppliedWallpaper newWallpaper(const std::string &fileName, int placementCode, int originX, int originY) const;
     static bool show(DesktopWallpaperBackend &backend, const AppliedWallpaper &applied, const WallpaperPixels &pixels);
     // Hands the wallpaper to the desktop environment's backend, then records it as the last.

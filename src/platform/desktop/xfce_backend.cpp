@@ -179,13 +179,16 @@ bool XfceBackend::show(const std::string &bitmapPath, const WallpaperValues &val
             return false;
         calls = settings(*listed, *pictures, values);
     }
+    bool told = true;
     for (const XfconfSetting &setting : calls) {
         if (!channel_.set(setting.property, setting.value)) {
             tellProblem();
-            return false;
+            told = false;
+            break;
         }
     }
-    return true;
+    fresh_.removeOlder();
+    return told;
 }
 
 } // namespace tolvan
