@@ -16,7 +16,8 @@
 #     decode alone).
 # Then the program sits a minute without a change (IDLE_SECONDS, 65) and its resident size is
 # read; one more change follows, the first after the kept canvas was given back, and djpeg of a
-# copy of its picture untouched through that minute (the same wait, seen by the peer).
+# copy of its picture untouched through that minute (the same wait, seen by the peer), and the
+# time a small program takes to take 24 MB anew after that minute (bench/fresh-memory-probe.c).
 # Prints the medians and ranges of CHANGE_ROUNDS (6) rounds, the ratios, the peak at start-up
 # (the current picture composed and its preview made) and during the changes beside the idle
 # size. Installs what it needs (scripts/install-deps). Exits 2 when the run itself fails.
@@ -160,6 +161,12 @@ done
 # The peer's view of the same minute: a copy of the picture, untouched through it, is decoded
 # after the change (this machine drops pages nobody touched for a minute, file pages included).
 cp "$(file_of $(((shown + 1) % 6)))" "$work/untouched.jpg"
+# And the machine's own charge for memory taken anew after that minute (bench/fresh-memory-probe.c).
+cc -O2 -o "$work/fresh-memory-probe" "$here/fresh-memory-probe.c" || fail "fresh-memory-probe did not build"
+mkfifo "$work/probe-in" "$work/probe-out"
+"$work/fresh-memory-probe" <"$work/probe-in" >"$work/probe-out" &
+exec 4>"$work/probe-in" 3<"$work/probe-out"
+read -r -t 30 probe_warm_ms <&3 || fail "fresh-memory-probe did not start"
 before_idle_kb=$(status_kb VmRSS)
 sleep "$idle_seconds"
 idle_after_kb=$(status_kb VmRSS)
@@ -167,6 +174,8 @@ cold_ms=$(tolvan_change) || fail "the hot key changed nothing after the idle min
 after_cold_kb=$(status_kb VmRSS)
 cold_djpeg_ms=$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg")
 warm_djpeg_ms=$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg")
+echo >&4
+read -r -t 30 probe_cold_ms <&3 || fail "fresh-memory-probe did not answer"
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 range() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
@@ -199,3 +208,5 @@ echo "  first change after the give-back: $cold_ms ms against $warm_ms ms for th
      "($(ratio "$cold_ms" "$warm_ms")x; goal <= 1.1) and $(m tolvan_upright) ms median"
 echo "  the peer after the same minute: djpeg of a file untouched through it $cold_djpeg_ms ms, right after" \
      "$warm_djpeg_ms ms ($(ratio "$cold_djpeg_ms" "$warm_djpeg_ms")x)"
+echo "  the machine after the same minute: 24 MB taken anew and written once $probe_cold_ms ms, right after" \
+     "it was freed $probe_warm_ms ms"
