@@ -152,9 +152,9 @@ TEST_F(GnomeWallpaperTest, PictureOptionsFollowThePlacement)
     }
 }
 
-// A settings store that keeps nothing (dconf, its service out of reach) fails the change: the
-// user is told once, and the root window shows the wallpaper.
-TEST_F(GnomeWallpaperTest, AStoreThatKeepsNothingIsToldOnce)
+// A settings store out of reach (dconf, no session bus) fails the change: the user is told once,
+// and the root window shows the wallpaper.
+TEST_F(GnomeWallpaperTest, AStoreOutOfReachIsToldOnce)
 {
     qputenv("GSETTINGS_BACKEND", "dconf");
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + programFolder_ + "no-bus"));
@@ -168,9 +168,26 @@ TEST_F(GnomeWallpaperTest, AStoreThatKeepsNothingIsToldOnce)
         EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
     }
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van GNOME niet instellen: de instelling "
-                                                  "picture-options werd niet bewaard.")))
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van GNOME niet instellen: de opslag van "
+                                                  "de instellingen (dconf) is niet bereikbaar over D-Bus (")))
         << told[0].toStdString();
+}
+
+// Without a store (GIO's memory of this process, when dconf's module is missing) nothing reaches
+// the desktop: the user is told once what to install.
+TEST_F(GnomeWallpaperTest, NoStoreAtAllIsToldOnce)
+{
+    qputenv("GSETTINGS_BACKEND", "memory");
+    std::vector<QString> told;
+    WallpaperSetter setter(programFolder_, [&](const QString &text) { told.push_back(text); });
+    ASSERT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
+    for (int change = 0; change < 2; ++change) {
+        setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
+        ASSERT_TRUE(setter.lastApplied().has_value());
+        EXPECT_FALSE(setter.lastApplied()->desktopApplied);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("sudo apt install dconf-gsettings-backend)"))) << told[0].toStdString();
 }
 
 TEST_F(GnomeWallpaperTest, DesktopWithoutItsSettingsIsNotFatal)

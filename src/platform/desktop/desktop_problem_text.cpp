@@ -57,12 +57,12 @@ QString lockedSettingText(const QString &desktop, const QString &key)
         + QStringLiteral("de instelling %1 is vergrendeld door de beheerder van deze computer.").arg(key);
 }
 
-QString unkeptSettingText(const QString &desktop, const QString &key)
+QString unreachableSettingsStoreText(const QString &desktop, const QString &reason)
 {
     return cannotSet(desktop)
-        + QStringLiteral("de instelling %1 werd niet bewaard. Draait %2 wel in deze sessie, en is dconf "
-                         "bereikbaar over D-Bus? De volgende wissel probeert het opnieuw.")
-              .arg(key, desktop);
+        + QStringLiteral("de opslag van de instellingen (dconf) is niet bereikbaar over D-Bus%1. Draait %2 wel "
+                         "in deze sessie? De volgende wissel probeert het opnieuw.")
+              .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), desktop);
 }
 
 QString unansweredSettingsText(const QString &desktop)

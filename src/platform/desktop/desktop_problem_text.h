@@ -26,8 +26,8 @@ QString missingSettingsStoreText(const QString &desktop);
 // The administrator locked the desktop's setting `key`.
 QString lockedSettingText(const QString &desktop, const QString &key);
 
-// The settings store (dconf) did not keep the value of `key`: its service refused or is unreachable.
-QString unkeptSettingText(const QString &desktop, const QString &key);
+// The settings store's service (dconf) cannot be reached over D-Bus; reason: D-Bus's own words.
+QString unreachableSettingsStoreText(const QString &desktop, const QString &reason);
 
 // The settings store did not confirm the change in time.
 QString unansweredSettingsText(const QString &desktop);

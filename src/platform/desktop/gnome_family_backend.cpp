@@ -131,8 +131,10 @@ QString GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
         return missingSettingsText(desktopName(), QString::fromLatin1(schemaOf(flavour_)), schemaPackage());
     case GSettingsWrite::Outcome::NotWritable:
         return lockedSettingText(desktopName(), detail);
-    case GSettingsWrite::Outcome::NotKept:
-        return detail.isEmpty() ? missingSettingsStoreText(desktopName()) : unkeptSettingText(desktopName(), detail);
+    case GSettingsWrite::Outcome::NoStore:
+        return missingSettingsStoreText(desktopName());
+    case GSettingsWrite::Outcome::Unreachable:
+        return unreachableSettingsStoreText(desktopName(), detail);
     case GSettingsWrite::Outcome::TimedOut:
         return unansweredSettingsText(desktopName());
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace tolvan {
@@ -13,6 +14,7 @@ struct GSettingsKeys::Handles {
     GSettingsSchema *schema = nullptr;
     GSettings *settings = nullptr;
     bool keptNowhere = false; // GIO fell back to its memory store: nothing reaches the desktop
+    bool dconf = false;       // the store is dconf, whose service writes the values
 
     ~Handles()
     {
@@ -33,12 +35,26 @@ bool holdsString(GSettingsSchema *schema, const std::string &key)
     return text;
 }
 
-std::string stringValue(GSettings *settings, const std::string &key)
+// Whether dconf's service answers on the session bus (started there when it is not running
+// yet); otherwise why not, in D-Bus's words.
+std::optional<std::string> dconfUnreachable(int timeoutMs)
 {
-    GVariant *value = g_settings_get_value(settings, key.c_str());
-    std::string text = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
-    return text;
+    GError *error = nullptr;
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus) {
+        GVariant *reply = g_dbus_connection_call_sync(bus, "ca.desrt.dconf", "/ca/desrt/dconf/Writer/user",
+                                                      "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
+        if (reply)
+            g_variant_unref(reply);
+        g_object_unref(bus);
+    }
+    if (!error)
+        return std::nullopt;
+    g_dbus_error_strip_remote_error(error);
+    std::string reason = error->message;
+    g_error_free(error);
+    return reason;
 }
 
 // Waits at most timeoutMs until the store has what was applied. A store that hangs keeps the
@@ -66,14 +82,16 @@ GSettingsKeys::GSettingsKeys(const std::string &schemaId)
     if (!handles_->schema)
         return;
     handles_->settings = g_settings_new_full(handles_->schema, nullptr, nullptr);
-    // Every change is applied as a whole, so a desktop sees the picture and its options together.
-    g_settings_delay(handles_->settings);
+    // The store itself: once delayed, the settings name a go-between.
     GSettingsBackend *backend = nullptr;
     g_object_get(handles_->settings, "backend", &backend, nullptr);
     if (backend) {
         handles_->keptNowhere = std::strcmp(G_OBJECT_TYPE_NAME(backend), "GMemorySettingsBackend") == 0;
+        handles_->dconf = std::strcmp(G_OBJECT_TYPE_NAME(backend), "DConfSettingsBackend") == 0;
         g_object_unref(backend);
     }
+    // Every change is applied as a whole, so a desktop sees the picture and its options together.
+    g_settings_delay(handles_->settings);
 }
 
 GSettingsKeys::~GSettingsKeys() = default;
@@ -94,9 +112,12 @@ GSettingsWrite GSettingsKeys::write(const std::vector<std::pair<std::string, std
     if (!installed())
         return {Outcome::NoSchema, {}};
     if (handles_->keptNowhere)
-        return {Outcome::NotKept, {}};
+        return {Outcome::NoStore, {}};
+    if (handles_->dconf) {
+        if (std::optional<std::string> reason = dconfUnreachable(timeoutMs))
+            return {Outcome::Unreachable, std::move(*reason)};
+    }
     GSettings *settings = handles_->settings;
-    std::vector<std::pair<std::string, std::string>> written;
     for (const auto &[key, value] : values) {
         if (!hasKey(key) || !holdsString(handles_->schema, key))
             continue;
@@ -108,16 +129,10 @@ GSettingsWrite GSettingsKeys::write(const std::vector<std::pair<std::string, std
             g_settings_revert(settings);
             return {Outcome::NotWritable, key};
         }
-        written.emplace_back(key, value);
     }
     g_settings_apply(settings);
     if (!syncWithin(timeoutMs))
         return {Outcome::TimedOut, {}};
-    // A store that refused the change (dconf's service unreachable) gives back what it had.
-    for (const auto &[key, value] : written) {
-        if (stringValue(settings, key) != value)
-            return {Outcome::NotKept, key};
-    }
     return {};
 }
 

@@ -13,7 +13,8 @@ struct GSettingsWrite {
         Written,     // the store holds every value
         NoSchema,    // the schema is not installed
         NotWritable, // a key is locked (detail: the key)
-        NotKept,     // the store did not keep the values (detail: the key read back otherwise)
+        NoStore,     // no store keeps them: GIO fell back to its memory of this process
+        Unreachable, // the store's service (dconf) cannot be reached (detail: D-Bus's words)
         TimedOut,    // the store did not confirm in time
     };
     Outcome outcome = Outcome::Written;
@@ -37,6 +38,7 @@ public:
 
     // Sets the string keys to their values in one change and waits at most timeoutMs until the
     // store has them; keys the schema lacks (picture-uri-dark before GNOME 42) are left out.
+    // With dconf, its service is reached first: unreachable, it would lose the change unseen.
     GSettingsWrite write(const std::vector<std::pair<std::string, std::string>> &values, int timeoutMs);
 
 private:
