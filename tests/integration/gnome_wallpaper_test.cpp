@@ -152,40 +152,39 @@ TEST_F(GnomeWallpaperTest, PictureOptionsFollowThePlacement)
     }
 }
 
-// A settings store out of reach (dconf, no session bus) fails the change: the user is told once,
-// and the root window shows the wallpaper.
+// A store that cannot take the change fails it, twice, and the root window shows the
+// wallpaper instead; what the user was told.
+std::vector<QString> toldOverTwoFailedChanges(const std::string &programFolder)
+{
+    std::vector<QString> told;
+    WallpaperSetter setter(programFolder, [&](const QString &text) { told.push_back(text); });
+    EXPECT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
+    for (int change = 0; change < 2; ++change) {
+        setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
+        EXPECT_TRUE(setter.lastApplied().has_value());
+        EXPECT_FALSE(setter.lastApplied() && setter.lastApplied()->desktopApplied);
+        EXPECT_TRUE(setter.lastApplied() && setter.lastApplied()->rootWindowApplied);
+    }
+    return told;
+}
+
+// dconf out of reach (no session bus) and no store at all (GIO's memory of this process, when
+// dconf's module is missing): each is told once.
 TEST_F(GnomeWallpaperTest, AStoreOutOfReachIsToldOnce)
 {
     qputenv("GSETTINGS_BACKEND", "dconf");
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + programFolder_ + "no-bus"));
-    std::vector<QString> told;
-    WallpaperSetter setter(programFolder_, [&](const QString &text) { told.push_back(text); });
-    ASSERT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
-    for (int change = 0; change < 2; ++change) {
-        setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
-        ASSERT_TRUE(setter.lastApplied().has_value());
-        EXPECT_FALSE(setter.lastApplied()->desktopApplied);
-        EXPECT_TRUE(setter.lastApplied()->rootWindowApplied);
-    }
+    const std::vector<QString> told = toldOverTwoFailedChanges(programFolder_);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tolvan kan de achtergrond van GNOME niet instellen: de opslag van "
                                                   "de instellingen (dconf) is niet bereikbaar over D-Bus (")))
         << told[0].toStdString();
 }
 
-// Without a store (GIO's memory of this process, when dconf's module is missing) nothing reaches
-// the desktop: the user is told once what to install.
 TEST_F(GnomeWallpaperTest, NoStoreAtAllIsToldOnce)
 {
     qputenv("GSETTINGS_BACKEND", "memory");
-    std::vector<QString> told;
-    WallpaperSetter setter(programFolder_, [&](const QString &text) { told.push_back(text); });
-    ASSERT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
-    for (int change = 0; change < 2; ++change) {
-        setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
-        ASSERT_TRUE(setter.lastApplied().has_value());
-        EXPECT_FALSE(setter.lastApplied()->desktopApplied);
-    }
+    const std::vector<QString> told = toldOverTwoFailedChanges(programFolder_);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].contains(QStringLiteral("sudo apt install dconf-gsettings-backend)"))) << told[0].toStdString();
 }
