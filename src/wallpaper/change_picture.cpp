@@ -26,34 +26,39 @@ Bitmap makeThumbnail(const Bitmap &picture)
 
 Bitmap readThumbnail(const std::string &path)
 {
-    const PictureFileBytes file = readPictureFile(path);
-    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data(), file.size, path)) {
-        const Size size = thumbnailSize(rows->size());
-        if (rows->canStream(size)) {
-            Bitmap thumbnail = Bitmap::forOverwrite(size.width, size.height);
-            rows->feed({wholeBitmapTarget(thumbnail)});
-            return thumbnail;
+    {
+        PictureByteSource file(path);
+        if (const std::unique_ptr<PictureRows> rows = openPictureRows(file, path)) {
+            const Size size = thumbnailSize(rows->size());
+            if (rows->canStream(size)) {
+                Bitmap thumbnail = Bitmap::forOverwrite(size.width, size.height);
+                rows->feed({wholeBitmapTarget(thumbnail)});
+                return thumbnail;
+            }
         }
     }
-    return makeThumbnail(decodePictureBytes(file.data(), file.size, kWallpaperBackground, path));
+    return makeThumbnail(decodePictureFile(path));
 }
 
 ChangePicture readChangePicture(const std::string &path, CompositionBuffers &buffers, const CompositionInput &input,
                                 const PictureLoader &loadSecond)
 {
-    const PictureFileBytes file = readPictureFile(path);
     ChangePicture result;
-    if (const std::unique_ptr<PictureRows> rows = openPictureRows(file.data(), file.size, path)) {
-        const Size size = thumbnailSize(rows->size());
-        if (rows->canStream(size)) {
-            result.thumbnail = Bitmap::forOverwrite(size.width, size.height);
-            result.composed =
-                composeWallpaperStreamed(buffers, input, *rows, loadSecond, {wholeBitmapTarget(result.thumbnail)});
-            if (result.composed)
-                return result;
+    {
+        // The file is read a piece at a time while its rows are composed.
+        PictureByteSource file(path);
+        if (const std::unique_ptr<PictureRows> rows = openPictureRows(file, path)) {
+            const Size size = thumbnailSize(rows->size());
+            if (rows->canStream(size)) {
+                result.thumbnail = Bitmap::forOverwrite(size.width, size.height);
+                result.composed = composeWallpaperStreamed(buffers, input, *rows, loadSecond,
+                                                           {wholeBitmapTarget(result.thumbnail)});
+                if (result.composed)
+                    return result;
+            }
         }
     }
-    result.picture = decodePictureBytes(file.data(), file.size, kWallpaperBackground, path);
+    result.picture = decodePictureFile(path);
     result.thumbnail = makeThumbnail(*result.picture);
     return result;
 }

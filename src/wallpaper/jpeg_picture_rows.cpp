@@ -7,6 +7,11 @@ JpegPictureRows::JpegPictureRows(const std::uint8_t *data, std::size_t size, con
 {
 }
 
+JpegPictureRows::JpegPictureRows(PictureByteSource &file, const std::string &name)
+    : stream_(file, name)
+{
+}
+
 Size JpegPictureRows::size() const
 {
     return uprightSize({stream_.width(), stream_.height()}, storedOrder(stream_.orientation()));

@@ -16,6 +16,8 @@ class JpegPictureRows : public PictureRows {
 public:
     // Reads the header; throws PictureError. The bytes must outlive this object.
     JpegPictureRows(const std::uint8_t *data, std::size_t size, const std::string &name);
+    // The same from a file read a piece at a time; it must outlive this object.
+    JpegPictureRows(PictureByteSource &file, const std::string &name);
 
     Size size() const override;
     bool canStream(Size resized) const override;

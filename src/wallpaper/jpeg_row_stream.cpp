@@ -1,11 +1,13 @@
 #include "wallpaper/jpeg_row_stream.h"
 
 #include "wallpaper/exif_orientation.h"
+#include "wallpaper/picture_byte_source.h"
 #include "wallpaper/picture_failure.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <span>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -60,6 +62,48 @@ void onProgress(j_common_ptr cinfo)
     }
 }
 
+// libjpeg's source of the bytes of a picture file, a piece at a time. Like libjpeg's own memory
+// source, at the end of the bytes it warns (which the stream takes as a truncated file) and ends
+// the picture with an end marker.
+struct PieceSource {
+    jpeg_source_mgr pub;
+    PictureByteSource *bytes;
+};
+
+constexpr JOCTET kEndOfPicture[] = {0xFF, JPEG_EOI};
+
+void startPieces(j_decompress_ptr) {}
+
+boolean nextPiece(j_decompress_ptr cinfo)
+{
+    auto *source = reinterpret_cast<PieceSource *>(cinfo->src);
+    const std::span<const std::uint8_t> piece = source->bytes->next();
+    if (piece.empty()) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->pub.next_input_byte = kEndOfPicture;
+        source->pub.bytes_in_buffer = sizeof kEndOfPicture;
+        return TRUE;
+    }
+    source->pub.next_input_byte = piece.data();
+    source->pub.bytes_in_buffer = piece.size();
+    return TRUE;
+}
+
+void skipBytes(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr &source = *cinfo->src;
+    while (count > static_cast<long>(source.bytes_in_buffer)) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        nextPiece(cinfo);
+    }
+    if (count > 0) {
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= static_cast<std::size_t>(count);
+    }
+}
+
+void endPieces(j_decompress_ptr) {}
+
 // The orientation of the first Exif APP1 segment; 1 without one.
 int orientationOf(const jpeg_decompress_struct &cinfo)
 {
@@ -98,6 +142,7 @@ struct JpegRowStream::State {
     bool inverted = false;
     JSAMPARRAY cmykRow = nullptr;
     int orientation = 1;
+    PieceSource pieces{};
 
     State()
     {
@@ -109,13 +154,24 @@ struct JpegRowStream::State {
     }
     ~State() { jpeg_destroy_decompress(&cinfo); }
 
-    bool readHeader(const std::uint8_t *data, std::size_t size)
+    // From memory (data) or a piece at a time from `file`.
+    bool readHeader(const std::uint8_t *data, std::size_t size, PictureByteSource *file)
     {
         if (setjmp(errors.jump))
             return false;
         jpeg_create_decompress(&cinfo);
         cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        if (file) {
+            pieces.pub.init_source = startPieces;
+            pieces.pub.fill_input_buffer = nextPiece;
+            pieces.pub.skip_input_data = skipBytes;
+            pieces.pub.resync_to_restart = jpeg_resync_to_restart;
+            pieces.pub.term_source = endPieces;
+            pieces.bytes = file;
+            cinfo.src = &pieces.pub;
+        } else {
+            jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        }
         jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
         jpeg_read_header(&cinfo, TRUE);
         return true;
@@ -165,8 +221,22 @@ struct JpegRowStream::State {
 JpegRowStream::JpegRowStream(const std::uint8_t *data, std::size_t size, const std::string &name)
     : state_(std::make_unique<State>()), name_(name)
 {
-    if (!state_->readHeader(data, size))
+    if (!state_->readHeader(data, size, nullptr))
         fail();
+    configure();
+}
+
+JpegRowStream::JpegRowStream(PictureByteSource &file, const std::string &name)
+    : state_(std::make_unique<State>()), name_(name)
+{
+    if (!state_->readHeader(nullptr, 0, &file))
+        fail();
+    configure();
+}
+
+void JpegRowStream::configure()
+{
+    const std::string &name = name_;
     jpeg_decompress_struct &cinfo = state_->cinfo;
     cinfo.progress = &state_->progress;
     checkPictureSize(name, cinfo.image_width, cinfo.image_height);

@@ -7,6 +7,8 @@
 
 namespace tolvan {
 
+class PictureByteSource;
+
 // One JPEG picture (grey, YCbCr, RGB, CMYK or YCCK, baseline or progressive) decoded with
 // libjpeg-turbo row by row, top to bottom as stored, in blue-green-red. The caller decides
 // where the rows go, so the whole picture need not exist at once. A truncated or damaged
@@ -16,6 +18,9 @@ class JpegRowStream {
 public:
     // Reads the header: the size, the colour space and the EXIF orientation.
     JpegRowStream(const std::uint8_t *data, std::size_t size, const std::string &name);
+    // The same, read from `file` a piece at a time as the rows are decoded; it must outlive the
+    // stream.
+    JpegRowStream(PictureByteSource &file, const std::string &name);
     ~JpegRowStream();
     JpegRowStream(const JpegRowStream &) = delete;
     JpegRowStream &operator=(const JpegRowStream &) = delete;
@@ -31,6 +36,8 @@ public:
 
 private:
     struct State;
+    // Chooses the output colours after the header was read; reads the orientation.
+    void configure();
     [[noreturn]] void fail() const;
 
     std::unique_ptr<State> state_;

@@ -3,62 +3,28 @@
 #include "wallpaper/bmp_codec.h"
 #include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/picture_failure.h"
+#include "wallpaper/picture_file_open.h"
 #include "wallpaper/png_decoder.h"
 
 #include <cerrno>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvan {
 
-namespace {
-
-// No picture within the pixel budget needs a file this large.
-constexpr std::int64_t kMaxFileBytes = std::int64_t{2} << 30;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
 PictureFileBytes readPictureFile(const std::string &path)
 {
-    // Non-blocking so that a named pipe cannot keep us waiting; regular files ignore it.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        throwUnreadablePicture(path, describeSystemError(errno));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        throwUnreadablePicture(path, describeSystemError(errno));
-    if (S_ISDIR(info.st_mode))
-        throwUnreadablePicture(path, describeSystemError(EISDIR));
-    if (!S_ISREG(info.st_mode))
-        throwUnreadablePicture(path, "het is geen gewoon bestand");
-    if (info.st_size > kMaxFileBytes)
-        throw PictureError("Het bestand \"" + path + "\" is te groot (" + std::to_string(info.st_size)
-                           + " bytes).");
-
+    const OpenedPictureFile opened = openPictureFile(path);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } const fd{opened.fd};
+    const std::size_t expected = opened.size;
     PictureFileBytes file;
-    const auto expected = static_cast<std::size_t>(info.st_size);
     file.bytes.resize(expected > 0 ? expected : 1);
     while (file.size < expected) {
-        const ssize_t got = ::read(fd.get(), file.bytes.data() + file.size, expected - file.size);
+        const ssize_t got = ::read(fd.fd, file.bytes.data() + file.size, expected - file.size);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -20,4 +20,18 @@ std::unique_ptr<PictureRows> openPictureRows(const std::uint8_t *data, std::size
     return nullptr;
 }
 
+std::unique_ptr<PictureRows> openPictureRows(PictureByteSource &file, const std::string &name, Rgb background)
+{
+    // The longest signature looked for is PNG's eight bytes.
+    const std::span<const std::uint8_t> head = file.head(8);
+    if (looksLikeJpeg(head.data(), head.size()))
+        return std::make_unique<JpegPictureRows>(file, name);
+    if (looksLikePng(head.data(), head.size())) {
+        auto rows = std::make_unique<PngPictureRows>(file, background, name);
+        if (rows->streams())
+            return rows;
+    }
+    return nullptr;
+}
+
 } // namespace tolvan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallpaper/picture_byte_source.h"
 #include "wallpaper/picture_decoder.h"
 #include "wallpaper/picture_rows.h"
 
@@ -15,6 +16,11 @@ namespace tolvan {
 // every other picture, which is decoded whole. Throws PictureError for a header that cannot be
 // read, as the whole decode would. The bytes must outlive the result.
 std::unique_ptr<PictureRows> openPictureRows(const std::uint8_t *data, std::size_t size, const std::string &name,
+                                             Rgb background = kWallpaperBackground);
+// The same for a picture file read a piece at a time, as the rows are decoded: the file is never
+// held whole. When the result is null, part of the file may have been read: a whole decode
+// opens it anew. `file` must outlive the result.
+std::unique_ptr<PictureRows> openPictureRows(PictureByteSource &file, const std::string &name,
                                              Rgb background = kWallpaperBackground);
 
 } // namespace tolvan

@@ -7,6 +7,11 @@ PngPictureRows::PngPictureRows(const std::uint8_t *data, std::size_t size, Rgb b
 {
 }
 
+PngPictureRows::PngPictureRows(PictureByteSource &file, Rgb background, const std::string &name)
+    : stream_(file, background, name)
+{
+}
+
 bool PngPictureRows::streams() const
 {
     return !stream_.interlaced();

@@ -15,6 +15,8 @@ class PngPictureRows : public PictureRows {
 public:
     // Reads the header; throws PictureError. The bytes must outlive this object.
     PngPictureRows(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name);
+    // The same from a file read a piece at a time; it must outlive this object.
+    PngPictureRows(PictureByteSource &file, Rgb background, const std::string &name);
 
     // Whether the rows come out one after another: the picture is not interlaced.
     bool streams() const;

@@ -1,12 +1,16 @@
 #include "wallpaper/png_row_stream.h"
 
+#include "wallpaper/picture_byte_source.h"
 #include "wallpaper/picture_failure.h"
 
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace tolvan {
 
@@ -15,21 +19,28 @@ namespace {
 // libpng reports errors by jumping to the setjmp of the stage that called it. The stage
 // functions hold only trivially destructible locals, so the jump skips no destructor.
 struct PngSource {
-    const std::uint8_t *data;
-    std::size_t size;
-    std::size_t position;
-    bool truncated;
+    PictureByteSource *bytes = nullptr;
+    std::span<const std::uint8_t> piece; // what is left of the piece handed out last
+    bool truncated = false;
 };
 
 void readBytes(png_structp png, png_bytep out, std::size_t count)
 {
     auto *source = static_cast<PngSource *>(png_get_io_ptr(png));
-    if (count > source->size - source->position) {
-        source->truncated = true;
-        png_error(png, "truncated");
+    while (count > 0) {
+        if (source->piece.empty()) {
+            source->piece = source->bytes->next();
+            if (source->piece.empty()) {
+                source->truncated = true;
+                png_error(png, "truncated");
+            }
+        }
+        const std::size_t taken = std::min(count, source->piece.size());
+        std::memcpy(out, source->piece.data(), taken);
+        source->piece = source->piece.subspan(taken);
+        out += taken;
+        count -= taken;
     }
-    std::memcpy(out, source->data + source->position, count);
-    source->position += count;
 }
 
 void onError(png_structp png, png_const_charp)
@@ -122,6 +133,7 @@ void compositeRow(const std::uint8_t *bgra, std::uint8_t *bgr, int width, Rgb ba
 struct PngRowStream::State {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::optional<PictureByteSource> memory; // the bytes, when they are in memory
     PngSource source{};
     Rgb background;
     std::int64_t width = 0;
@@ -136,6 +148,19 @@ struct PngRowStream::State {
 PngRowStream::PngRowStream(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name)
     : state_(std::make_unique<State>()), name_(name)
 {
+    state_->memory.emplace(data, size);
+    open(*state_->memory, background);
+}
+
+PngRowStream::PngRowStream(PictureByteSource &file, Rgb background, const std::string &name)
+    : state_(std::make_unique<State>()), name_(name)
+{
+    open(file, background);
+}
+
+void PngRowStream::open(PictureByteSource &bytes, Rgb background)
+{
+    const std::string &name = name_;
     State &s = *state_;
     s.background = background;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
@@ -146,11 +171,12 @@ PngRowStream::PngRowStream(const std::uint8_t *data, std::size_t size, Rgb backg
 
     // A sound header's size is checked before libpng sees it, so that a zero size gets its
     // own message rather than libpng's refusal.
-    if (size >= 33 && std::memcmp(data + 12, "IHDR", 4) == 0
-        && crc32(0, data + 12, 17) == png_get_uint_32(data + 29))
-        checkPictureSize(name, png_get_uint_32(data + 16), png_get_uint_32(data + 20));
+    const std::span<const std::uint8_t> head = bytes.head(33);
+    if (head.size() >= 33 && std::memcmp(head.data() + 12, "IHDR", 4) == 0
+        && crc32(0, head.data() + 12, 17) == png_get_uint_32(head.data() + 29))
+        checkPictureSize(name, png_get_uint_32(head.data() + 16), png_get_uint_32(head.data() + 20));
 
-    s.source = PngSource{data, size, 0, false};
+    s.source.bytes = &bytes;
     if (!readInfo(s.png, s.info, s.source))
         fail();
     s.width = png_get_image_width(s.png, s.info);

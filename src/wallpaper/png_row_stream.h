@@ -10,6 +10,8 @@
 
 namespace tolvan {
 
+class PictureByteSource;
+
 // One PNG picture of any colour type and bit depth decoded with libpng into 8-bit blue-green-red:
 // 16-bit samples scaled to 8 bits, transparent pixels (alpha channel or tRNS) composited over
 // `background` as (c * a + bg * (255 - a) + 127) / 255, no gamma correction. A picture that is
@@ -19,6 +21,9 @@ class PngRowStream {
 public:
     // Reads the header and checks the size.
     PngRowStream(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name);
+    // The same, read from `file` a piece at a time as the rows are decoded; it must outlive the
+    // stream.
+    PngRowStream(PictureByteSource &file, Rgb background, const std::string &name);
     ~PngRowStream();
     PngRowStream(const PngRowStream &) = delete;
     PngRowStream &operator=(const PngRowStream &) = delete;
@@ -35,6 +40,7 @@ public:
 
 private:
     struct State;
+    void open(PictureByteSource &bytes, Rgb background);
     [[noreturn]] void fail() const;
 
     std::unique_ptr<State> state_;

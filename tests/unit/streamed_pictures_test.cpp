@@ -161,6 +161,15 @@ TEST(ReadThumbnail, GivesTheThumbnailOfTheWholePicture)
     cases.push_back({"grey.jpg", photoJpeg(250, 250, {}, JCS_GRAYSCALE)});
     cases.push_back({"cmyk.jpg", photoJpeg(130, 77, fixtures::orientationExif(5), JCS_CMYK)});
     cases.push_back({"one pixel wide.jpg", photoJpeg(1, 300, {})});
+    // A file is read 64 KB at a time: two long comments right after the start marker are skipped
+    // across those pieces before the orientation and the rows come.
+    Bytes commented = photoJpeg(333, 201, fixtures::orientationExif(6));
+    for (int comment = 0; comment < 2; ++comment) {
+        Bytes segment = {0xFF, 0xFE, 0xEA, 0x62}; // COM, 60002 bytes with its length
+        segment.resize(60002 + 2, static_cast<std::uint8_t>('c' + comment));
+        commented.insert(commented.begin() + 2, segment.begin(), segment.end());
+    }
+    cases.push_back({"long comments.jpg", commented});
     cases.push_back({"the thumbnail's own size.jpg", photoJpeg(128, 85, {})});
     cases.push_back({"rgba.png", noisePng({PNG_COLOR_TYPE_RGB_ALPHA, 16}, 517, 333, false)});
     cases.push_back({"interlaced.png", noisePng({PNG_COLOR_TYPE_PALETTE, 4, true}, 200, 300, true)});
