@@ -44,8 +44,14 @@ class GnomeShellProgramTest : public SharedDesktopTest<GnomeShellProgramTest<Mon
 public:
     static ::testing::AssertionResult startDesktop()
     {
-        session_ = std::make_unique<GnomeShellSession>(sizes());
-        if (::testing::AssertionResult started = session_->start(); !started)
+        // On a busy machine the shell has hung at start-up now and then, before anything of
+        // ours ran: a second start in a fresh session decides.
+        ::testing::AssertionResult started = ::testing::AssertionFailure();
+        for (int attempt = 0; attempt < 2 && !started; ++attempt) {
+            session_ = std::make_unique<GnomeShellSession>(sizes());
+            started = session_->start();
+        }
+        if (!started)
             return started;
         standIns_ = std::make_unique<TrayAndPortalStandIns>(session_->path(QStringLiteral("home")));
         return standIns_->start();
