@@ -31,17 +31,25 @@ const char *pictureOptions(DesktopPlacement placement, std::size_t monitorCount)
     return "wallpaper";
 }
 
-const char *schemaOf(GnomeFlavour flavour)
+// What sets one flavour apart: its names, the schema of its background and that schema's package.
+struct FlavourFacts {
+    const char *name;    // the backend's name
+    const char *desktop; // the desktop's name as the user knows it
+    const char *schema;
+    const char *schemaPackage;
+};
+
+FlavourFacts factsOf(GnomeFlavour flavour)
 {
     switch (flavour) {
     case GnomeFlavour::Gnome:
-        return "org.gnome.desktop.background";
+        break;
     case GnomeFlavour::Cinnamon:
-        return "org.cinnamon.desktop.background";
+        return {"cinnamon", "Cinnamon", "org.cinnamon.desktop.background", "cinnamon-desktop-data"};
     case GnomeFlavour::Mate:
-        return "org.mate.background";
+        return {"mate", "MATE", "org.mate.background", "mate-desktop-common"};
     }
-    return "org.gnome.desktop.background";
+    return {"gnome", "GNOME", "org.gnome.desktop.background", "gsettings-desktop-schemas"};
 }
 
 std::string fileUri(const std::string &path)
@@ -55,7 +63,7 @@ GnomeFamilyBackend::GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFo
                                        OnceNotice::Notice notice)
     : flavour_(flavour)
     , screenPicture_(freshFolder)
-    , settings_(schemaOf(flavour))
+    , settings_(factsOf(flavour).schema)
     , timeoutMs_(timeoutMs)
     , notice_(std::move(notice))
 {
@@ -63,28 +71,12 @@ GnomeFamilyBackend::GnomeFamilyBackend(GnomeFlavour flavour, std::string freshFo
 
 std::string GnomeFamilyBackend::name() const
 {
-    switch (flavour_) {
-    case GnomeFlavour::Gnome:
-        return "gnome";
-    case GnomeFlavour::Cinnamon:
-        return "cinnamon";
-    case GnomeFlavour::Mate:
-        return "mate";
-    }
-    return "gnome";
+    return factsOf(flavour_).name;
 }
 
 QString GnomeFamilyBackend::desktopName() const
 {
-    switch (flavour_) {
-    case GnomeFlavour::Gnome:
-        return QStringLiteral("GNOME");
-    case GnomeFlavour::Cinnamon:
-        return QStringLiteral("Cinnamon");
-    case GnomeFlavour::Mate:
-        return QStringLiteral("MATE");
-    }
-    return QStringLiteral("GNOME");
+    return QString::fromLatin1(factsOf(flavour_).desktop);
 }
 
 std::vector<GnomeFamilyBackend::Setting> GnomeFamilyBackend::settings(GnomeFlavour flavour,
@@ -128,7 +120,8 @@ QString GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
     case GSettingsWrite::Outcome::Written:
         break;
     case GSettingsWrite::Outcome::NoSchema:
-        return missingSettingsText(desktopName(), QString::fromLatin1(schemaOf(flavour_)), schemaPackage());
+        return missingSettingsText(desktopName(), QString::fromLatin1(factsOf(flavour_).schema),
+                                   QString::fromLatin1(factsOf(flavour_).schemaPackage));
     case GSettingsWrite::Outcome::NotWritable:
         return lockedSettingText(desktopName(), detail);
     case GSettingsWrite::Outcome::NoStore:
@@ -139,19 +132,6 @@ QString GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
         return unansweredSettingsText(desktopName());
     }
     return {};
-}
-
-QString GnomeFamilyBackend::schemaPackage() const
-{
-    switch (flavour_) {
-    case GnomeFlavour::Gnome:
-        return QStringLiteral("gsettings-desktop-schemas");
-    case GnomeFlavour::Cinnamon:
-        return QStringLiteral("cinnamon-desktop-data");
-    case GnomeFlavour::Mate:
-        return QStringLiteral("mate-desktop-common");
-    }
-    return QStringLiteral("gsettings-desktop-schemas");
 }
 
 bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)

@@ -56,8 +56,6 @@ private:
     bool show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas);
     // What the user is told when the store did not take the change.
     QString problemText(const GSettingsWrite &write) const;
-    // The package that installs the flavour's schema.
-    QString schemaPackage() const;
 
     GnomeFlavour flavour_;
     ScreenPictureFile screenPicture_;
