@@ -14,10 +14,13 @@
 #   - feh --bg-fill on the upright file, timed the same way;
 #   - djpeg of the upright and of the turned file, and pngtopnm of the PNG, to /dev/null (the
 #     decode alone).
-# Then the program sits a minute without a change (IDLE_SECONDS, 65) and its resident size is
-# read; one more change follows, the first after the kept canvas was given back, and djpeg of a
-# copy of its picture untouched through that minute (the same wait, seen by the peer), and the
-# time a small program takes to take 24 MB anew after that minute (bench/fresh-memory-probe.c).
+# Then, IDLE_ROUNDS (3) times, the program sits a minute without a change (IDLE_SECONDS, 65) and
+# its resident size is read; one more change follows, the first after the kept canvas was given
+# back, against the last warm upright change before the minute; then djpeg of a copy of its
+# picture untouched through that minute against djpeg of it right after (the same wait, seen by
+# the peer), and the time a small program takes to take 24 MB anew after that minute
+# (bench/fresh-memory-probe.c). One minute tells little on a machine whose charge for it varies
+# from run to run: the medians of the ratios are the figures.
 # Prints the medians and ranges of CHANGE_ROUNDS (6) rounds, the ratios, the peak at start-up
 # (the current picture composed and its preview made) and during the changes beside the idle
 # size. Installs what it needs (scripts/install-deps). Exits 2 when the run itself fails.
@@ -27,6 +30,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 stage=${1:-${TOLVAN_STAGE:-$here/../build/stage}}
 rounds=${CHANGE_ROUNDS:-6}
 idle_seconds=${IDLE_SECONDS:-65}
+idle_rounds=${IDLE_ROUNDS:-3}
 
 fail() { echo "change-vs-feh: $*" >&2; exit 2; }
 
@@ -146,36 +150,46 @@ for ((round = 0; round < rounds; round++)); do
 done
 peak_kb=$(status_kb VmHWM)
 
-# A minute in the tray without a change, then the first change after the canvas went back.
-# It shows entry (shown + 1): run on to the next upright picture first.
-while [[ ${kinds[(shown + 1) % 6]} != upright ]]; do
-    shown=$(((shown + 1) % 6))
-    tolvan_change >/dev/null || fail "the hot key changed nothing"
-done
-warm_ms=$(tolvan_change) || fail "the hot key changed nothing"
-shown=$(((shown + 1) % 6))
-while [[ ${kinds[(shown + 1) % 6]} != upright ]]; do
-    shown=$(((shown + 1) % 6))
-    tolvan_change >/dev/null || fail "the hot key changed nothing"
-done
-# The peer's view of the same minute: a copy of the picture, untouched through it, is decoded
-# after the change (this machine drops pages nobody touched for a minute, file pages included).
-cp "$(file_of $(((shown + 1) % 6)))" "$work/untouched.jpg"
-# And the machine's own charge for memory taken anew after that minute (bench/fresh-memory-probe.c).
+# IDLE_ROUNDS (3) times: a warm upright change, a minute in the tray without a change, then the
+# first change after the canvas went back, also an upright picture. Each shows entry
+# (shown + 1): run on to the next upright picture first.
+run_on_to_upright() {
+    while [[ ${kinds[(shown + 1) % 6]} != upright ]]; do
+        shown=$(((shown + 1) % 6))
+        tolvan_change >/dev/null || fail "the hot key changed nothing"
+    done
+}
+# The machine's own charge for memory taken anew after that minute (bench/fresh-memory-probe.c).
 cc -O2 -o "$work/fresh-memory-probe" "$here/fresh-memory-probe.c" || fail "fresh-memory-probe did not build"
 mkfifo "$work/probe-in" "$work/probe-out"
 "$work/fresh-memory-probe" <"$work/probe-in" >"$work/probe-out" &
 exec 4>"$work/probe-in" 3<"$work/probe-out"
-read -r -t 30 probe_warm_ms <&3 || fail "fresh-memory-probe did not start"
-before_idle_kb=$(status_kb VmRSS)
-sleep "$idle_seconds"
-idle_after_kb=$(status_kb VmRSS)
-cold_ms=$(tolvan_change) || fail "the hot key changed nothing after the idle minute"
-after_cold_kb=$(status_kb VmRSS)
-cold_djpeg_ms=$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg")
-warm_djpeg_ms=$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg")
-echo >&4
-read -r -t 30 probe_cold_ms <&3 || fail "fresh-memory-probe did not answer"
+probe() { # warm|cold
+    echo "$1" >&4
+    read -r -t 30 answer <&3 || fail "fresh-memory-probe did not answer"
+    echo "$answer"
+}
+declare -A idle
+for ((idle_round = 0; idle_round < idle_rounds; idle_round++)); do
+    run_on_to_upright
+    idle[warm]+="$(tolvan_change) " || fail "the hot key changed nothing"
+    shown=$(((shown + 1) % 6))
+    run_on_to_upright
+    # The peer's view of the same minute: a copy of the picture, untouched through it, is decoded
+    # after the change (this machine drops pages nobody touched for a minute, file pages included).
+    cp "$(file_of $(((shown + 1) % 6)))" "$work/untouched.jpg"
+    idle[probe_warm]+="$(probe warm) "
+    idle[before_kb]+="$(status_kb VmRSS) "
+    sleep "$idle_seconds"
+    idle[after_kb]+="$(status_kb VmRSS) "
+    idle[cold]+="$(tolvan_change) " || fail "the hot key changed nothing after the idle minute"
+    shown=$(((shown + 1) % 6))
+    idle[next_kb]+="$(status_kb VmRSS) "
+    idle[djpeg_cold]+="$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg") "
+    idle[djpeg_warm]+="$(decode_ms djpeg -outfile /dev/null "$work/untouched.jpg") "
+    idle[probe_cold]+="$(probe cold) "
+done
+exec 4>&-
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 range() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
@@ -184,7 +198,8 @@ row() { # label key
     # shellcheck disable=SC2086
     printf '  %-40s %6d ms   (%s ms; all: %s)\n' "$1" "$(median ${times[$2]})" "$(range ${times[$2]})" "${times[$2]% }"
 }
-m() { median ${times[$1]}; } # shellcheck disable=SC2086
+# shellcheck disable=SC2086
+m() { median ${times[$1]}; }
 mb() { echo $((($1 + 512) / 1024)); }
 
 echo "Medians of $rounds rounds onto 3840 x 2160 (stage: $stage; load: $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -202,11 +217,24 @@ echo "  turned / upright: $(ratio "$(m tolvan_turned)" "$(m tolvan_upright)")x (
 echo "  memory: start-up peak $(mb "$startup_peak_kb") MB, idle after start $(mb "$idle_kb") MB" \
      "(start-up peak - idle $(mb $((startup_peak_kb - idle_kb))) MB, goal <= 16);" \
      "peak during the changes $(mb "$peak_kb") MB (peak - idle $(mb $((peak_kb - idle_kb))) MB)"
-echo "  idle: $(mb "$before_idle_kb") MB right after a change, $(mb "$idle_after_kb") MB after $idle_seconds s" \
-     "without one (goal <= 40), $(mb "$after_cold_kb") MB after the next change"
-echo "  first change after the give-back: $cold_ms ms against $warm_ms ms for the last warm upright change" \
-     "($(ratio "$cold_ms" "$warm_ms")x; goal <= 1.1) and $(m tolvan_upright) ms median"
-echo "  the peer after the same minute: djpeg of a file untouched through it $cold_djpeg_ms ms, right after" \
-     "$warm_djpeg_ms ms ($(ratio "$cold_djpeg_ms" "$warm_djpeg_ms")x)"
-echo "  the machine after the same minute: 24 MB taken anew and written once $probe_cold_ms ms, right after" \
-     "it was freed $probe_warm_ms ms"
+# Element-wise ratios of two lists of the same length.
+ratios() { # numerators denominators
+    paste -d' ' <(tr ' ' '\n' <<<"$1" | sed '/^$/d') <(tr ' ' '\n' <<<"$2" | sed '/^$/d') \
+        | awk '{ printf "%s%.2f", (NR > 1 ? " " : ""), ($2 > 0 ? $1 / $2 : 0) }'
+}
+# Kilobytes as megabytes with one decimal, a list of them.
+mb1() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | awk '{ printf "%s%.1f", (NR > 1 ? " " : ""), $1 / 1024 }'; }
+# shellcheck disable=SC2086
+{
+    cold_ratios=$(ratios "${idle[cold]}" "${idle[warm]}")
+    peer_ratios=$(ratios "${idle[djpeg_cold]}" "${idle[djpeg_warm]}")
+    echo "  idle ($idle_rounds minutes): resident MB right after a change: $(mb1 "${idle[before_kb]}")," \
+         "after $idle_seconds s without one: $(mb1 "${idle[after_kb]}") (goal <= 40);" \
+         "after the next change: $(mb1 "${idle[next_kb]}")"
+    echo "  first change after the give-back: $(median ${cold_ratios})x median (goal <= 1.1); each minute:" \
+         "${idle[cold]% } ms against ${idle[warm]% } ms for the last warm upright change before it ($cold_ratios)"
+    echo "  the peer after the same minutes: djpeg of a file untouched through it $(median ${peer_ratios})x median;" \
+         "${idle[djpeg_cold]% } ms against ${idle[djpeg_warm]% } ms right after ($peer_ratios)"
+    echo "  the machine after the same minutes: 24 MB taken anew and written once ${idle[probe_cold]% } ms," \
+         "right after it was freed ${idle[probe_warm]% } ms"
+}

@@ -1,7 +1,8 @@
 /* What this machine charges for memory taken anew, the way Tolvan takes a canvas (24 MB,
- * 2 MiB-aligned, huge pages, mapped at once): it takes and frees the block twice at its start
- * and prints the second time, then waits for a line on standard input (sent after the tray
- * minute of bench/change-vs-feh.sh) and prints the time of one more take.
+ * 2 MiB-aligned, huge pages, mapped at once). For each line on standard input it prints the
+ * milliseconds of one take: "warm" takes and frees the block first, so it times a take right
+ * after a free; any other line times a take as it comes (sent after the tray minute of
+ * bench/change-vs-feh.sh).
  *
  *   fresh-memory-probe < lines
  */
@@ -43,10 +44,11 @@ static double take_and_write(void)
 int main(void)
 {
     setvbuf(stdout, NULL, _IOLBF, 0);
-    take_and_write();
-    printf("%.0f\n", take_and_write());
     char line[16];
-    if (fgets(line, sizeof line, stdin))
+    while (fgets(line, sizeof line, stdin)) {
+        if (line[0] == 'w')
+            take_and_write();
         printf("%.0f\n", take_and_write());
+    }
     return 0;
 }
