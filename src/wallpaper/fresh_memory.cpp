@@ -1,14 +1,18 @@
 #include "wallpaper/fresh_memory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 
 #ifndef MADV_POPULATE_WRITE
@@ -26,37 +30,68 @@ void mapPart(void *start, std::size_t bytes)
     ::madvise(start, bytes, MADV_POPULATE_WRITE);
 }
 
-// The threads still mapping (or done mapping) a block, by the block; joined when it goes back.
-class AsideMappers {
+// A block being mapped by a thread of its own. The block goes when both the thread is done
+// and the block was given back, whichever comes last: giving it back never waits.
+class AsideMapping {
 public:
-    void add(void *block, std::thread mapper)
+    AsideMapping(void *block, std::size_t bytes) : block_(block), bytes_(bytes) {}
+    ~AsideMapping() { std::free(block_); }
+    AsideMapping(const AsideMapping &) = delete;
+    AsideMapping &operator=(const AsideMapping &) = delete;
+
+    void map()
+    {
+        // Only on a core that would otherwise wait: a change keeps both cores busy with the
+        // decode and the resize, and a mapping stalls its core until the hypervisor has the
+        // page. A write that overtakes the mapping maps its page itself.
+        const sched_param none{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none);
+        auto *start = static_cast<std::uint8_t *>(block_);
+        for (std::size_t done = 0; done < bytes_ && !givenBack_.load(std::memory_order_relaxed);
+             done += kLargeBlockBytes)
+            mapPart(start + done, kLargeBlockBytes);
+    }
+    void giveBack() { givenBack_.store(true, std::memory_order_relaxed); }
+
+private:
+    void *block_;
+    std::size_t bytes_;
+    std::atomic<bool> givenBack_{false};
+};
+
+// The blocks whose mapping may still run, by the block.
+class AsideMappings {
+public:
+    void add(void *block, std::shared_ptr<AsideMapping> mapping)
     {
         const std::lock_guard lock(mutex_);
-        mappers_.emplace(block, std::move(mapper));
+        mappings_.emplace(block, std::move(mapping));
     }
-    void finish(void *block) noexcept
+    // False when the block was not mapped aside.
+    bool giveBack(void *block) noexcept
     {
-        std::thread mapper;
+        std::shared_ptr<AsideMapping> mapping;
         {
             const std::lock_guard lock(mutex_);
-            const auto found = mappers_.find(block);
-            if (found == mappers_.end())
-                return;
-            mapper = std::move(found->second);
-            mappers_.erase(found);
+            const auto found = mappings_.find(block);
+            if (found == mappings_.end())
+                return false;
+            mapping = std::move(found->second);
+            mappings_.erase(found);
         }
-        mapper.join();
+        mapping->giveBack();
+        return true; // freed here, or by its thread when that ends
     }
 
 private:
     std::mutex mutex_;
-    std::unordered_map<void *, std::thread> mappers_;
+    std::unordered_map<void *, std::shared_ptr<AsideMapping>> mappings_;
 };
 
-AsideMappers &asideMappers()
+AsideMappings &asideMappings()
 {
-    static AsideMappers *mappers = new AsideMappers; // lives as long as the blocks it knows
-    return *mappers;
+    static AsideMappings *mappings = new AsideMappings; // lives as long as the blocks it knows
+    return *mappings;
 }
 
 } // namespace
@@ -76,36 +111,29 @@ void *takeLargeBlock(std::size_t bytes)
         return block;
     }
     // Where a hypervisor hands back memory the guest freed a while ago, mapping it anew costs
-    // it again: 24 MB took 34 ms here after a minute, against 2 ms right after it was freed.
+    // it again: 24 MB took 34-58 ms here after a minute, against 2 ms right after it was freed.
     // A canvas is written from its top while the picture is decoded, so a thread maps the
-    // block from the top, a huge page at a time, ahead of its writer; a write that overtakes
-    // it maps its page itself.
-    std::thread mapper;
+    // block from the top, a huge page at a time, ahead of its writer.
+    std::shared_ptr<AsideMapping> mapping;
     try {
-        mapper = std::thread([block, rounded] {
-            auto *start = static_cast<std::uint8_t *>(block);
-            for (std::size_t done = 0; done < rounded; done += kLargeBlockBytes)
-                mapPart(start + done, kLargeBlockBytes);
-        });
-    } catch (const std::system_error &) {
-        mapPart(block, rounded); // no thread to be had: map it here
-        return block;
-    }
-    try {
-        asideMappers().add(block, std::move(mapper));
+        mapping = std::make_shared<AsideMapping>(block, rounded);
     } catch (...) {
-        if (mapper.joinable())
-            mapper.join();
         std::free(block);
         throw;
+    }
+    asideMappings().add(block, mapping); // on failure, `mapping` frees the block
+    try {
+        std::thread([mapping] { mapping->map(); }).detach();
+    } catch (const std::system_error &) {
+        mapPart(block, rounded); // no thread to be had: map it here
     }
     return block;
 }
 
 void giveBackLargeBlock(void *block) noexcept
 {
-    asideMappers().finish(block);
-    std::free(block);
+    if (!asideMappings().giveBack(block))
+        std::free(block);
 }
 
 } // namespace tolvan

@@ -14,7 +14,7 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 
 // A block of at least `bytes`; throws std::bad_alloc when there is none.
 void *takeLargeBlock(std::size_t bytes);
-// Gives back a block of takeLargeBlock().
+// Gives back a block of takeLargeBlock(), without waiting for a mapping still under way.
 void giveBackLargeBlock(void *block) noexcept;
 
 } // namespace tolvan
