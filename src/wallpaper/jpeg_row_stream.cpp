@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include <jerror.h>
@@ -62,7 +63,7 @@ void onProgress(j_common_ptr cinfo)
     }
 }
 
-// libjpeg's source of the bytes of a picture file, a piece at a time. Like libjpeg's own memory
+// libjpeg's source of the bytes of a picture, a piece at a time. Like libjpeg's own memory
 // source, at the end of the bytes it warns (which the stream takes as a truncated file) and ends
 // the picture with an end marker.
 struct PieceSource {
@@ -142,6 +143,7 @@ struct JpegRowStream::State {
     bool inverted = false;
     JSAMPARRAY cmykRow = nullptr;
     int orientation = 1;
+    std::optional<PictureByteSource> memory; // the bytes, when they are in memory
     PieceSource pieces{};
 
     State()
@@ -154,24 +156,19 @@ struct JpegRowStream::State {
     }
     ~State() { jpeg_destroy_decompress(&cinfo); }
 
-    // From memory (data) or a piece at a time from `file`.
-    bool readHeader(const std::uint8_t *data, std::size_t size, PictureByteSource *file)
+    bool readHeader(PictureByteSource &bytes)
     {
         if (setjmp(errors.jump))
             return false;
         jpeg_create_decompress(&cinfo);
         cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
-        if (file) {
-            pieces.pub.init_source = startPieces;
-            pieces.pub.fill_input_buffer = nextPiece;
-            pieces.pub.skip_input_data = skipBytes;
-            pieces.pub.resync_to_restart = jpeg_resync_to_restart;
-            pieces.pub.term_source = endPieces;
-            pieces.bytes = file;
-            cinfo.src = &pieces.pub;
-        } else {
-            jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-        }
+        pieces.pub.init_source = startPieces;
+        pieces.pub.fill_input_buffer = nextPiece;
+        pieces.pub.skip_input_data = skipBytes;
+        pieces.pub.resync_to_restart = jpeg_resync_to_restart;
+        pieces.pub.term_source = endPieces;
+        pieces.bytes = &bytes;
+        cinfo.src = &pieces.pub;
         jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
         jpeg_read_header(&cinfo, TRUE);
         return true;
@@ -221,21 +218,20 @@ struct JpegRowStream::State {
 JpegRowStream::JpegRowStream(const std::uint8_t *data, std::size_t size, const std::string &name)
     : state_(std::make_unique<State>()), name_(name)
 {
-    if (!state_->readHeader(data, size, nullptr))
-        fail();
-    configure();
+    state_->memory.emplace(data, size);
+    open(*state_->memory);
 }
 
 JpegRowStream::JpegRowStream(PictureByteSource &file, const std::string &name)
     : state_(std::make_unique<State>()), name_(name)
 {
-    if (!state_->readHeader(nullptr, 0, &file))
-        fail();
-    configure();
+    open(file);
 }
 
-void JpegRowStream::configure()
+void JpegRowStream::open(PictureByteSource &bytes)
 {
+    if (!state_->readHeader(bytes))
+        fail();
     const std::string &name = name_;
     jpeg_decompress_struct &cinfo = state_->cinfo;
     cinfo.progress = &state_->progress;

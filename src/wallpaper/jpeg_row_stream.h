@@ -36,8 +36,8 @@ public:
 
 private:
     struct State;
-    // Chooses the output colours after the header was read; reads the orientation.
-    void configure();
+    // Reads the header, chooses the output colours and reads the orientation.
+    void open(PictureByteSource &bytes);
     [[noreturn]] void fail() const;
 
     std::unique_ptr<State> state_;

@@ -42,12 +42,8 @@ bool PictureByteSource::readMore()
             buffered_ += static_cast<std::size_t>(got);
             return true;
         }
-        if (got == 0)
+        if (got == 0 || errno != EINTR)
             return false;
-        if (errno != EINTR) {
-            failed_ = true;
-            return false;
-        }
     }
     return false;
 }

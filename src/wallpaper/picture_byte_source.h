@@ -22,10 +22,9 @@ public:
 
     // The first `count` bytes (fewer when there are fewer), without handing them out.
     std::span<const std::uint8_t> head(std::size_t count);
-    // The next piece of the bytes; empty at their end, and after a read error (failed()).
+    // The next piece of the bytes; empty at their end, and after a read error (the bytes then
+    // end early, as in a truncated file).
     std::span<const std::uint8_t> next();
-    // A read of the file failed: the bytes ended early.
-    bool failed() const { return failed_; }
 
 private:
     // Reads more of the file into the buffer, after the bytes already in it; false at its end.
@@ -37,7 +36,6 @@ private:
     int fd_ = -1;              // the file, or -1
     std::vector<std::uint8_t> buffer_;
     std::size_t buffered_ = 0; // bytes in the buffer not handed out yet, from its start
-    bool failed_ = false;
 };
 
 } // namespace tolvan
