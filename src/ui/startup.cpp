@@ -153,12 +153,13 @@ void TForm1::FormCreate()
 
     runStep([&] {
         // Without a tray to return to, the window must be reachable: it starts shown, and says
-        // once how to reach Tolvan without a tray.
+        // once how to reach Tolvan without a tray. The notice is remembered before the window
+        // appears, so that whoever sees the window also finds start-up's writes done.
+        if (!tray_->hasIcon() && onceNotices_ && onceNotices_->takeTrayNotice())
+            statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
         const bool hiddenInTray = ctx_.settings.minimized && !firstRun && tray_->hasIcon();
         if (!hiddenInTray)
             show();
-        if (!tray_->hasIcon() && onceNotices_ && onceNotices_->takeTrayNotice())
-            statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
         PageControl1->setCurrentIndex(0);
         ctx_.loading = false;
         timers_->setLoading(false);
