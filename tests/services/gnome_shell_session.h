@@ -24,7 +24,9 @@
 #include <memory>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The program a session bus would start on demand for `busName`, as its service file names it.
 inline QString activatedProgram(const QString &busName, const char *package)
@@ -51,7 +53,7 @@ public:
 
     ~GnomeShellSession()
     {
-        end(shell_);
+        endShell();
         dconf_.reset();
         end(systemBus_);
     }
@@ -107,11 +109,16 @@ public:
             arguments << QStringLiteral("--virtual-monitor")
                       << QStringLiteral("%1x%2").arg(monitor.width()).arg(monitor.height());
         shell_.setProcessEnvironment(environment());
+        // A group of its own: on a busy machine the shell has left a forked copy of itself
+        // behind, hung and still holding the shell's bus name, so that the next start failed.
+        // Ending the session ends the whole group.
+        shell_.setChildProcessModifier([] { ::setpgid(0, 0); });
         shell_.setStandardOutputFile(path(QStringLiteral("gnome-shell.log")));
         shell_.setStandardErrorFile(path(QStringLiteral("gnome-shell.log")), QIODevice::Append);
         shell_.start(QStringLiteral("gnome-shell"), arguments);
         if (!shell_.waitForStarted(10000))
             return ::testing::AssertionFailure() << "gnome-shell does not start";
+        shellGroup_ = static_cast<pid_t>(shell_.processId());
         const QDeadlineTimer deadline(90000);
         while (!log().contains(QStringLiteral("GNOME Shell started"))) {
             if (shell_.state() != QProcess::Running || deadline.hasExpired())
@@ -212,10 +219,22 @@ private:
         }
     }
 
+    // Ends the shell and whatever is left in its process group, even after the shell itself
+    // has ended.
+    void endShell()
+    {
+        if (shellGroup_ > 0)
+            ::kill(-shellGroup_, SIGTERM);
+        end(shell_);
+        if (shellGroup_ > 0)
+            ::kill(-shellGroup_, SIGKILL);
+    }
+
     std::vector<QSize> monitors_;
     QTemporaryDir folder_;
     QProcess systemBus_;
     QString systemBusAddress_;
     std::unique_ptr<BusServiceProcess> dconf_;
     QProcess shell_;
+    pid_t shellGroup_ = 0;
 };
