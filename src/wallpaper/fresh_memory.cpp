@@ -43,8 +43,8 @@ public:
     {
         // Only on a core that would otherwise wait: a change keeps both cores busy with the
         // decode and the resize, and a mapping stalls its core until the hypervisor has the
-        // page (mapped beside them at their priority, the first change after a minute in the
-        // tray took 1.16-1.21x a warm one; so, 0.90-1.25x with a median of 1.07x). A write
+        // page. The first change after a minute in the tray took 1.16-1.21x a warm one with the
+        // mapping beside them at their priority, and 0.90-1.25x (median 1.07x) this way. A write
         // that overtakes the mapping maps its page itself, and since the thread may wait long
         // for a core, giving the block back does not wait for it.
         const sched_param none{};
