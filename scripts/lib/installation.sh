@@ -67,6 +67,17 @@ is_installation() {
   return 1
 }
 
+# True when the folder holds a complete installation: both programs, the marker and every
+# program file the marker lists.
+installation_complete() {
+  local folder=$1 file
+  [ -x "$folder/Tolvan" ] && [ -x "$folder/importer" ] && [ -f "$folder/$INSTALL_MARKER" ] || return 1
+  while IFS= read -r file; do
+    [ -z "$file" ] || [ -f "$folder/$file" ] || return 1
+  done < <(marker_values "$folder" file)
+  return 0
+}
+
 # The ids of the running processes whose executable is the folder's Tolvan.
 running_tolvan() {
   local folder=$1 process exe

@@ -7,20 +7,79 @@
 # pictures, add-ons and Tolvan.bmp are left alone, and the starter pictures the user does not
 # have yet arrive as NEWcollecties.ini/NEWimages.ini with the marker firstrun.ini, which the
 # next start merges. Everything is first copied into a staging folder inside the program
-# folder and then moved in; the installation marker is written last, so an interrupted
-# install is repaired by the next one.
+# folder and then moved in; every shipped file is checked to be there and flushed to disk
+# before the installation marker is written last, so an interrupted install (or a power cut)
+# is repaired by the next one.
 #
-# Two steps: open_program_folder checks and prepares the folder (before anything slow runs),
-# fill_program_folder moves the new files in. Both set globals: `mode` (fresh or update),
-# `staging` and `created`, which program_folder_cleanup undoes when the run fails.
+# One install at a time: take_install_lock first, then open_program_folder checks and prepares
+# the folder (before anything slow runs), fill_program_folder moves the new files in. They set
+# globals: `mode` (fresh or update), `staging` and `created`, which program_folder_cleanup
+# undoes when the run fails.
 
 # What the refusals advise; the tolvan command has no options and says its own.
 advice_unwritable="kies met --prefix een map waarin u mag schrijven."
 advice_foreign="Kies met --prefix een andere map, of installeer er toch in met --force."
+advice_owner="Er is niets geïnstalleerd. Kies met --prefix een map van uzelf."
 
 created=() # folders of the prefix's path that this run made; removed again on failure
 staging=""
 mode=fresh
+
+# How long a start or an install waits for another one that is changing the folder.
+readonly INSTALL_LOCK_TIMEOUT=30
+readonly INSTALL_LOCK_NAME=tolvan-install.lock
+install_lock_fd=""
+
+# The lock file: in the runtime folder when the user has one of their own, else in the data
+# folder. The same for scripts/install and every start of the tolvan command.
+install_lock_file() {
+  local folder=${XDG_RUNTIME_DIR:-}
+  if ! [[ $folder == /* ]] || [ ! -d "$folder" ] || [ ! -O "$folder" ]; then
+    folder=$(data_home)
+  fi
+  printf '%s/%s' "$folder" "$INSTALL_LOCK_NAME"
+}
+
+# Opens the lock file as install_lock_fd: a regular file of this user that nobody else may
+# open (mode 0600). Anything else in its place (another user's file, a link) is removed and
+# made anew, never locked: whoever else could open the file could hold the lock for ever.
+open_install_lock() {
+  local file=$1 tries old_umask opened named
+  mkdir -p -- "${file%/*}" 2>/dev/null || return 1
+  for tries in 1 2; do
+    old_umask=$(umask)
+    umask 077
+    if { exec {install_lock_fd}>>"$file"; } 2>/dev/null; then
+      umask "$old_umask"
+      opened=$(stat -L -c '%d:%i %u %a %F' "/dev/fd/$install_lock_fd" 2>/dev/null) || opened=""
+      named=$(stat -c '%d:%i' -- "$file" 2>/dev/null) || named=""
+      case $opened in
+        "$named $EUID 600 regular file" | "$named $EUID 600 regular empty file") return 0 ;;
+      esac
+      exec {install_lock_fd}>&-
+    else
+      umask "$old_umask"
+    fi
+    install_lock_fd=""
+    rm -f -- "$file" 2>/dev/null || return 1
+  done
+  return 1
+}
+
+# Takes the lock, waiting at most INSTALL_LOCK_TIMEOUT seconds. Returns 0 when it is held,
+# 1 when another install or start kept it that long, 2 when no lock file of the user's own
+# could be had. The lock ends with release_install_lock or with the process.
+take_install_lock() {
+  open_install_lock "$(install_lock_file)" || return 2
+  flock -w "$INSTALL_LOCK_TIMEOUT" "$install_lock_fd" && return 0
+  release_install_lock
+  return 1
+}
+
+release_install_lock() {
+  [ -z "$install_lock_fd" ] || exec {install_lock_fd}>&-
+  install_lock_fd=""
+}
 
 program_folder_cleanup() {
   [ -z "$staging" ] || rm -rf -- "$staging"
@@ -32,6 +91,15 @@ program_folder_not_writable() {
   fail "in de installatiemap '$1' kan niet worden geschreven ($2). Er is niets geïnstalleerd; $advice_unwritable"
 }
 
+# A folder of another user is never used: its programs would run as this user, and its owner
+# could change them at any time.
+refuse_foreign_owner() {
+  local prefix=$1 owner
+  [ -e "$prefix" ] && [ ! -O "$prefix" ] || return 0
+  owner=$(stat -L -c %U -- "$prefix" 2>/dev/null) || owner="?"
+  fail "de installatiemap '$prefix' is van een andere gebruiker ($owner). $advice_owner"
+}
+
 # Checks the folder (an installation to update, an empty or new folder, or refused unless
 # `force` is 1), makes it and its staging folder, and removes what an interrupted install left.
 open_program_folder() {
@@ -41,6 +109,7 @@ open_program_folder() {
   if [ -e "$prefix" ] && [ ! -d "$prefix" ]; then
     fail "'$prefix' bestaat al en is geen map. Er is niets geïnstalleerd."
   elif [ -d "$prefix" ]; then
+    refuse_foreign_owner "$prefix"
     if is_installation "$prefix"; then
       if [ -x "$prefix/Tolvan" ]; then mode=update; fi
     elif [ -n "$(ls -A -- "$prefix" 2>/dev/null)" ] && [ "$force" -eq 0 ]; then
@@ -69,17 +138,15 @@ open_program_folder() {
 # build's stage is both). `version` goes into the installation marker.
 fill_program_folder() {
   local programs=$1 data=$2 prefix=$3 version=$4
-  local file name id user_collections pending old_files program_files=(Tolvan importer) pictures=()
+  local file name id user_collections pending old_files program_files=(Tolvan importer) pictures=() gone=()
+  local tables=(NEWcollecties.ini NEWimages.ini firstrun.ini)
+  local -A shipped=()
 
   for file in "$data"/*.lng "$data"/graph/*; do
     [ -f "$file" ] && program_files+=("${file#"$data"/}")
   done
-  for file in "${program_files[@]}"; do
-    case $file in
-      Tolvan | importer) program_folder_copy "$programs" "$file" ;;
-      *) program_folder_copy "$data" "$file" ;;
-    esac
-  done
+  program_folder_copy "$programs" Tolvan importer
+  program_folder_copy "$data" "${program_files[@]:2}"
 
   # The starter rows to deliver. Without a table of the user's the shipped table becomes it.
   # Otherwise only rows of pictures that the user lacks, that no earlier install delivered
@@ -115,12 +182,10 @@ fill_program_folder() {
     for file in "$data/images/$id".*; do
       [ -f "$file" ] || continue
       name="images/${file##*/}"
-      if [ ! -e "$prefix/$name" ]; then
-        program_folder_copy "$data" "$name"
-        pictures+=("$name")
-      fi
+      [ -e "$prefix/$name" ] || pictures+=("$name")
     done
   done <"$staging/NEWimages.ini"
+  program_folder_copy "$data" "${pictures[@]}"
 
   {
     echo "# Tolvan installation, written by scripts/install or the tolvan command; read by both and by scripts/uninstall."
@@ -129,30 +194,89 @@ fill_program_folder() {
     { marker_values "$prefix" starter; cut -d';' -f1 "$data/NEWimages.ini" | tr -d '\r'; } | awk 'NF && !seen[$0]++ { print "starter=" $0 }'
   } >"$staging/$INSTALL_MARKER"
 
-  # Move in, file by file (rename: atomic, and a running Tolvan keeps its old files).
+  # Move in (rename: atomic, and a running Tolvan keeps its old files).
   # From here on the folder is an installation, complete or repairable.
   created=()
   old_files=$(marker_values "$prefix" file)
-  for file in "${program_files[@]}" "${pictures[@]}"; do program_folder_move_in "$prefix" "$file"; done
+  program_folder_move_in "$prefix" "${program_files[@]}" "${pictures[@]}"
   mkdir -p -- "$prefix/images" "$prefix/import" "$prefix/Addon"
   # The tables before their marker: a start never sees the marker without them.
-  for file in NEWcollecties.ini NEWimages.ini firstrun.ini; do program_folder_move_in "$prefix" "$file"; done
+  program_folder_move_in "$prefix" "${tables[@]}"
   # Program files that the previous version shipped and this one does not.
+  for file in "${program_files[@]}"; do shipped["$file"]=1; done
   while IFS= read -r file; do
-    [ -n "$file" ] || continue
-    printf '%s\n' "${program_files[@]}" | grep -qxF -- "$file" || rm -f -- "${prefix:?}/$file"
+    if [ -n "$file" ] && [ -z "${shipped["$file"]:-}" ] && program_file_name "$file"; then
+      gone+=("$prefix/$file")
+    fi
   done <<<"$old_files"
+  [ ${#gone[@]} -eq 0 ] || rm -f -- "${gone[@]}"
+
+  program_folder_check "$prefix" "${program_files[@]}" "${pictures[@]}" "${tables[@]}"
+  program_folder_sync "$prefix" "${program_files[@]}" "${pictures[@]}" "${tables[@]}" \
+    "${staging#"$prefix"/}/$INSTALL_MARKER"
   program_folder_move_in "$prefix" "$INSTALL_MARKER"
+  sync -- "$prefix"
   rm -rf -- "$staging"
   staging=""
 }
 
+# Copies the named files (paths relative to the folder) into the staging folder, keeping
+# their subfolders: one cp for all of them.
 program_folder_copy() {
-  mkdir -p -- "$staging/$(dirname -- "$2")"
-  cp --preserve=mode,timestamps -- "$1/$2" "$staging/$2"
+  local from=$1
+  shift
+  [ $# -gt 0 ] || return 0
+  (cd -- "$from" && cp --parents --preserve=mode,timestamps -- "$@" "$staging/")
 }
 
+# Moves the named files from the staging folder into the program folder, one mv per
+# subfolder; each file arrives by its own rename.
 program_folder_move_in() {
-  mkdir -p -- "$1/$(dirname -- "$2")"
-  mv -f -- "$staging/$2" "$1/$2"
+  local prefix=$1 file folder sources
+  local -A folder_of=() folders=()
+  shift
+  for file; do
+    folder=.
+    [[ $file != */* ]] || folder=${file%/*}
+    folder_of["$file"]=$folder
+    folders["$folder"]=1
+  done
+  for folder in "${!folders[@]}"; do
+    sources=()
+    for file; do
+      if [ "${folder_of["$file"]}" = "$folder" ]; then sources+=("$staging/$file"); fi
+    done
+    mkdir -p -- "$prefix/$folder"
+    mv -f -t "$prefix/$folder" -- "${sources[@]}"
+  done
+}
+
+# True for a name the marker may list: a path inside the program folder.
+program_file_name() {
+  [[ $1 != /* && /$1/ != */../* && /$1/ != */./* ]]
+}
+
+# Stops the install when a file it shipped is not in the folder. The marker has not been
+# written then, so the next install or start completes the folder.
+program_folder_check() {
+  local prefix=$1 file missing=()
+  shift
+  for file; do
+    [ -f "$prefix/$file" ] || missing+=("$file")
+  done
+  [ ${#missing[@]} -eq 0 ] \
+    || fail "na het bijwerken ontbreken ${#missing[@]} bestanden in '$prefix' (waaronder '${missing[0]}'). De installatie is niet afgemaakt; de volgende keer wordt ze opnieuw geprobeerd."
+}
+
+# Flushes the named files and the folders that hold them to disk, so that after a power cut
+# a marker never stands beside files that were lost.
+program_folder_sync() {
+  local prefix=$1 file paths=()
+  local -A folders=(["$prefix"]=1)
+  shift
+  for file; do
+    paths+=("$prefix/$file")
+    [[ $file != */* ]] || folders["$prefix/${file%/*}"]=1
+  done
+  sync -- "${paths[@]}" "${!folders[@]}"
 }
