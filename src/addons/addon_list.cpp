@@ -1,6 +1,7 @@
 #include "addons/addon_list.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_file.h"
 #include "core/text_lines.h"
 
 namespace tolvan {
@@ -37,7 +38,7 @@ void readAddonList(const std::string &text, Table &list)
 
 bool loadAddonListFile(const std::string &path, Table &list)
 {
-    const auto bytes = readWholeFile(path);
+    const auto bytes = readBoundedFile(path, FileCap::AddonList);
     if (!bytes)
         return false;
     readAddonList(*bytes, list);

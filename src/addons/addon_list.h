@@ -23,7 +23,8 @@ inline Table makeAddonTable() { return Table(AddonColumn::Count); }
 void readAddonList(const std::string &text, Table &list);
 
 // Loads "Addon.ini"; false (the list unchanged) when the file does not exist.
-// Throws IoError when it exists but cannot be read.
+// Throws IoError when it is no regular file, is larger than FileCap::AddonList, or
+// cannot be read.
 bool loadAddonListFile(const std::string &path, Table &list);
 
 // The text of "Addon.ini": one line a row whose three cells are all filled.

@@ -4,6 +4,8 @@
 #include "collections/folder_scan.h"
 #include "collections/picture_file_name.h"
 #include "collections/picture_sequence.h"
+#include "core/bounded_file.h"
+#include "core/io_error.h"
 #include "core/stored_text.h"
 #include "core/write_all.h"
 
@@ -14,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unordered_set>
 
 namespace tolvan {
@@ -44,27 +47,27 @@ std::unordered_set<std::string> storedNames(const std::string &imagesFolder)
 // Copies the regular file `from` to the new file `to`. The copy is made under a
 // temporary name and gets its own name only when complete, so nobody ever sees half a
 // picture under it. False, and no file `to` left behind, when `from` is not a readable
-// regular file, `to` already exists or the copy fails.
+// regular file (a named pipe is refused without waiting for a writer), is larger than
+// any picture file may be, `to` already exists or the copy fails.
 bool copyPictureFile(const std::string &from, const std::string &finalName)
 {
+    std::optional<RegularFile> in;
+    try {
+        in = RegularFile::open(from);
+    } catch (const IoError &) {
+        return false;
+    }
+    if (!in || in->size() > FileCap::Picture)
+        return false;
     const std::string to = finalName + ".part";
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(in);
-        return false;
-    }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        ::close(in);
+    if (out < 0)
         return false;
-    }
     bool ok = true;
+    std::size_t copied = 0;
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const ssize_t got = ::read(in->descriptor(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -73,12 +76,14 @@ bool copyPictureFile(const std::string &from, const std::string &finalName)
         }
         if (got == 0)
             break;
-        if (writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got))) != 0) {
+        copied += static_cast<std::size_t>(got);
+        // A file that grows while it is copied stops at the cap as one that was too large.
+        if (copied > FileCap::Picture
+            || writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got))) != 0) {
             ok = false;
             break;
         }
     }
-    ::close(in);
     if (::close(out) != 0)
         ok = false;
     if (ok && ::renameat2(AT_FDCWD, to.c_str(), AT_FDCWD, finalName.c_str(), RENAME_NOREPLACE) != 0)

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvan {
@@ -34,36 +33,6 @@ void syncFolder(const std::string &path)
 IoError ioErrorFromErrno(const std::string &action, const std::string &path, int error)
 {
     return IoError(action + " van \"" + path + "\" is mislukt: " + std::strerror(error));
-}
-
-std::optional<std::string> readWholeFile(const std::string &path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        throw ioErrorFromErrno("Lezen", path, errno);
-    }
-    std::string bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size)); // one allocation for a large table
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw ioErrorFromErrno("Lezen", path, error);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 void writeDurably(const std::string &temporaryPath, std::string_view bytes)

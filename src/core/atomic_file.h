@@ -1,14 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tolvan {
-
-// Reads a whole file. Returns nothing when the file does not exist; throws IoError
-// when it exists but cannot be read.
-std::optional<std::string> readWholeFile(const std::string &path);
 
 // Writes `bytes` to `temporaryPath`, flushes them to disk and closes the file.
 // Throws IoError; a failure removes the half-written temporary file.

@@ -69,8 +69,10 @@ RegularFile &RegularFile::operator=(RegularFile &&other) noexcept
 
 std::string RegularFile::readStart(std::size_t maxBytes) const
 {
-    // The size is only a hint: the file may grow or shrink while it is read.
-    std::string bytes(std::min(maxBytes, size_ > 0 ? size_ : std::size_t{4096}), '\0');
+    // The size is only a hint: the file may grow or shrink while it is read. One byte
+    // beyond it sees the end without growing the buffer, so a file that keeps its size
+    // is read in one allocation (a large table is read at every start).
+    std::string bytes(std::min(maxBytes, size_ > 0 ? size_ + 1 : std::size_t{4096}), '\0');
     std::size_t have = 0;
     while (have < maxBytes) {
         if (have == bytes.size())

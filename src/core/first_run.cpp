@@ -1,6 +1,7 @@
 #include "core/first_run.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_file.h"
 #include "core/text_lines.h"
 
 #include <cstdio>
@@ -42,12 +43,12 @@ struct MergeSources {
 
 std::optional<MergeSources> mergeSources(const std::string &table, const std::string &shipped)
 {
-    auto current = readWholeFile(table);
+    auto current = readBoundedFile(table, FileCap::Table);
     if (!current) {
         std::rename(shipped.c_str(), table.c_str());
         return std::nullopt;
     }
-    auto fresh = readWholeFile(shipped);
+    auto fresh = readBoundedFile(shipped, FileCap::Table);
     if (!fresh)
         return std::nullopt;
     return MergeSources{table, std::move(*current), std::move(*fresh)};

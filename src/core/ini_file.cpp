@@ -61,8 +61,7 @@ std::string unquoted(std::string value)
 
 IniFile IniFile::load(const std::string &path)
 {
-    const auto bytes = readWholeFile(path);
-    return bytes ? fromText(*bytes) : IniFile();
+    return loadBounded(path, FileCap::Config);
 }
 
 IniFile IniFile::loadBounded(const std::string &path, std::size_t maxBytes)

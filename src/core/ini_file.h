@@ -16,8 +16,9 @@ class IniFile {
 public:
     IniFile() = default;
 
-    // Loads the file; a missing file is an empty one. Throws IoError when the file
-    // exists but cannot be read.
+    // Loads the program's "config.ini": a regular file of at most FileCap::Config. A
+    // missing file is an empty one; throws IoError for a file that is no regular file
+    // (a named pipe is refused at once), is larger, or cannot be read.
     static IniFile load(const std::string &path);
     // Loads a file that others may fill: a regular file of at most `maxBytes`
     // (readBoundedFile). A missing file is an empty one; throws IoError for a file

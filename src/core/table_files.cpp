@@ -1,6 +1,7 @@
 #include "core/table_files.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_file.h"
 #include "core/text_lines.h"
 #include "core/vector_state.h"
 
@@ -62,7 +63,7 @@ std::vector<Table::Row> imageRows(std::string_view bytes)
 void loadTables(const ProgramFolder &folder, Table &collections, Table &images)
 {
     clearUpperVectorState();
-    if (const auto bytes = readWholeFile(folder.path(FileName::Collections))) {
+    if (const auto bytes = readBoundedFile(folder.path(FileName::Collections), FileCap::Table)) {
         int row = 0;
         forEachLine(*bytes, [&](std::string_view line) {
             if (line.empty() || line == ";;")
@@ -73,7 +74,7 @@ void loadTables(const ProgramFolder &folder, Table &collections, Table &images)
     }
 
     images.setRowCount(1);
-    if (const auto bytes = readWholeFile(folder.path(FileName::Images))) {
+    if (const auto bytes = readBoundedFile(folder.path(FileName::Images), FileCap::Table)) {
         // Every row read sets all columns: the rows read replace the table's rows.
         std::vector<Table::Row> rows = imageRows(*bytes);
         if (!rows.empty())

@@ -6,7 +6,8 @@
 namespace tolvan {
 
 // Loads "collecties.ini" and "images.ini" into the two tables (the hidden
-// "Ini files lezen" button). Throws IoError when a file exists but cannot be read.
+// "Ini files lezen" button). Throws IoError when a file exists but is no regular file,
+// is larger than FileCap::Table, or cannot be read.
 void loadTables(const ProgramFolder &folder, Table &collections, Table &images);
 
 // The line format of the table files: every column followed by ";", CR LF.

@@ -1,6 +1,7 @@
 #include "packages/package_association.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_file.h"
 #include "core/io_error.h"
 #include "packages/association_files.h"
 #include "packages/tool_process.h"
@@ -28,9 +29,11 @@ std::optional<std::string> dataHome()
 }
 
 // Writes `text` to `path` unless it already holds exactly that; true when written.
+// What is there is read as a regular file within FileCap::DesktopFile: a named pipe or
+// a file run wild in its place is reported (IoError), not waited on or replaced.
 bool writeWhenDifferent(const std::string &path, const std::string &text)
 {
-    if (readWholeFile(path) == text)
+    if (readBoundedFile(path, FileCap::DesktopFile) == text)
         return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -80,13 +83,14 @@ std::optional<std::string> configHome()
 
 // True when the user's mimeapps.list already names our entry first as the package
 // type's default. (`xdg-mime query default` cannot tell: without a default it
-// answers with any entry that claims the type.)
+// answers with any entry that claims the type.) Throws IoError for a mimeapps.list
+// that is no regular file or is larger than FileCap::DesktopFile.
 bool isDefaultAlready()
 {
     const auto config = configHome();
     if (!config)
         return false;
-    const auto text = readWholeFile(*config + "/mimeapps.list");
+    const auto text = readBoundedFile(*config + "/mimeapps.list", FileCap::DesktopFile);
     if (!text)
         return false;
     const std::string key = std::string(PackageAssociation::MimeType) + "=";

@@ -18,7 +18,8 @@ struct AssociationResult {
 // $XDG_DATA_HOME/applications that runs `importerPath` with the file's path, and
 // that entry as the type's default (xdg-mime default). XDG_DATA_HOME defaults to
 // $HOME/.local/share. Files are rewritten and tools run only where something differs,
-// so running it again changes nothing. Needs no administrator rights.
+// so running it again changes nothing. Needs no administrator rights. A file in the
+// way that is no regular file or is larger than FileCap::DesktopFile is a problem.
 AssociationResult registerPackageAssociation(const std::string &importerPath);
 
 } // namespace tolvan

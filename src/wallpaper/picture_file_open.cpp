@@ -1,5 +1,6 @@
 #include "wallpaper/picture_file_open.h"
 
+#include "core/bounded_file.h"
 #include "wallpaper/picture_decoder.h"
 #include "wallpaper/picture_failure.h"
 
@@ -11,12 +12,6 @@
 #include <unistd.h>
 
 namespace tolvan {
-namespace {
-
-// No picture within the pixel budget needs a file this large.
-constexpr std::int64_t kMaxFileBytes = std::int64_t{2} << 30;
-
-} // namespace
 
 OpenedPictureFile openPictureFile(const std::string &path)
 {
@@ -35,7 +30,9 @@ OpenedPictureFile openPictureFile(const std::string &path)
         refuse(describeSystemError(EISDIR));
     if (!S_ISREG(info.st_mode))
         refuse("het is geen gewoon bestand");
-    if (info.st_size > kMaxFileBytes) {
+    // Before anything is allocated for the file: a sparse file of many gigabytes takes no room
+    // on disk but would take it in memory.
+    if (static_cast<std::uint64_t>(info.st_size) > FileCap::Picture) {
         ::close(fd);
         throw PictureError("Het bestand \"" + path + "\" is te groot (" + std::to_string(info.st_size) + " bytes).");
     }
