@@ -33,12 +33,13 @@ enum class BitmapFlush { Now, Later, AfterShown };
 // written, flushed to disk (with BitmapFlush::Now) and renamed over `path`. Readers see the
 // old file or the whole new one. On failure the old file is left as it was and PictureError
 // is thrown with a Dutch message. With Later and AfterShown the replaced file is kept as
-// ".<name>.old" beside it until flushBitmapFile(), so that freeing it does not hold up the
-// caller.
+// ".<name>.old" beside it until flushBitmapFile() has the new one on disk: a crash in between
+// leaves the old file whole, and freeing it does not hold up the caller.
 void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush flush = BitmapFlush::Now);
 
-// Removes the file a later-flushed write replaced, then waits until `path` and its name in
-// the folder are on disk; errors are ignored.
+// Waits until `path` and its name in the folder are on disk, then removes the file a
+// later-flushed write replaced. When `path` cannot be synced, that file stays; errors are
+// ignored.
 void flushBitmapFile(const std::string &path);
 
 } // namespace tolvan

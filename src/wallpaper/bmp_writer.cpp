@@ -135,18 +135,49 @@ std::string replacedFileOf(const std::string &path)
     return folderOf(path) + "/." + fileNameOf(path) + ".old";
 }
 
-// Puts the temporary file in place of `path`. Removing the replaced file frees its blocks,
-// which takes as long as writing a large new one; with `keepReplaced` the two files swap
-// names instead, so the old one can be removed once the new one is in use.
+// Waits until the file's content is on disk; 0 or the errno of the failure.
+int syncFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int failure = ::fdatasync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failure;
+}
+
+// Puts the temporary file in place of `path`. A file written for a later flush is not on disk
+// yet, so the one it replaces stays as ".<name>.old" until flushBitmapFile() has the new one on
+// disk: a crash before then may cut the new file short, but never loses the old one. Removing it
+// then also keeps the freeing of its blocks, which takes as long as writing a large new file,
+// out of the caller's way.
 int putInPlace(const std::string &temporary, const std::string &path, bool keepReplaced)
 {
-    if (keepReplaced && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-        if (::rename(temporary.c_str(), replacedFileOf(path).c_str()) != 0)
+    if (!keepReplaced)
+        return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    const std::string replaced = replacedFileOf(path);
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        // The temporary name holds the old file now.
+        if (::rename(temporary.c_str(), replaced.c_str()) != 0) {
+            // It cannot be kept aside: the new file goes to disk before the old one goes.
+            syncFile(path);
             ::unlink(temporary.c_str());
+        }
         return 0;
     }
-    // No file to swap with, or a file system that cannot swap.
-    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    // A file system that cannot swap: a second name keeps the old file; where it cannot have
+    // one either, the new file goes to disk before it replaces the old one.
+    ::unlink(replaced.c_str());
+    if (::link(path.c_str(), replaced.c_str()) != 0) {
+        if (const int failure = syncFile(temporary))
+            return failure;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int failure = errno;
+        ::unlink(replaced.c_str());
+        return failure;
+    }
+    return 0;
 }
 
 } // namespace
@@ -211,13 +242,12 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
 
 void flushBitmapFile(const std::string &path)
 {
-    ::unlink(replacedFileOf(path).c_str());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
-    }
+    // The new file and its name reach the disk first; only then does the file it replaced go.
+    // When the new file cannot be synced (or is gone), the old one stays for the next write.
+    if (syncFile(path) != 0)
+        return;
     syncFolder(folderOf(path));
+    ::unlink(replacedFileOf(path).c_str());
 }
 
 } // namespace tolvan
