@@ -34,10 +34,41 @@ std::int64_t requestOf(tolvan::Command command)
     }
 }
 
+// Has the Tolvan that runs from this folder change the wallpaper and waits until it has, however
+// long that takes while it runs; the exit code.
+int handOverChange(const tolvan::InstanceLock &instance, qint64 holder)
+{
+    const auto busy = [holder] {
+        std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) is busy; the change follows\n",
+                     static_cast<long long>(holder));
+    };
+    const char *problem = nullptr;
+    switch (tolvan::changeInRunningInstance(instance, busy)) {
+    case tolvan::ChangeHandOver::Done:
+        return tolvan::ExitDone;
+    case tolvan::ChangeHandOver::Failed:
+        problem = "could not change the wallpaper";
+        break;
+    case tolvan::ChangeHandOver::HolderEnded:
+        problem = "ended before the change was done";
+        break;
+    case tolvan::ChangeHandOver::Untold:
+        problem = "did not tell how the change ended";
+        break;
+    case tolvan::ChangeHandOver::NoAnswer:
+        problem = "does not answer";
+        break;
+    }
+    std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) %s\n", static_cast<long long>(holder), problem);
+    return tolvan::ExitFailed;
+}
+
 // Gives the command to the Tolvan that runs from this folder; the exit code.
 int handOver(tolvan::InstanceLock &instance, tolvan::Command command)
 {
     const qint64 holder = instance.holder();
+    if (command == tolvan::Command::Change)
+        return handOverChange(instance, holder);
     if (!tolvan::handOverToRunningInstance(instance, requestOf(command))) {
         std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) does not answer\n",
                      static_cast<long long>(holder));

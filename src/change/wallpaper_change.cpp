@@ -81,8 +81,15 @@ WallpaperChange::WallpaperChange(ChangeData data, std::unique_ptr<WallpaperSette
 
 WallpaperChange::~WallpaperChange() = default;
 
-void WallpaperChange::changeToNext()
+bool WallpaperChange::isBusy() const
 {
+    return running_ || worker_->busy();
+}
+
+void WallpaperChange::changeToNext(std::function<void(bool made)> ended)
+{
+    if (ended)
+        waiting_.push_back(std::move(ended));
     if (running_) {
         pending_ = true;
         return;
@@ -90,12 +97,17 @@ void WallpaperChange::changeToNext()
     running_ = true;
     do {
         pending_ = false;
-        changeToNextPicture();
+        // Who asked until now is told how this change went; who asks during it, how the next one goes.
+        std::vector<std::function<void(bool)>> told;
+        told.swap(waiting_);
+        const bool made = changeToNextPicture();
+        for (const std::function<void(bool)> &tell : told)
+            tell(made);
     } while (pending_);
     running_ = false;
 }
 
-void WallpaperChange::changeToNextPicture()
+bool WallpaperChange::changeToNextPicture()
 {
     const std::vector<MonitorOutput> monitors = monitors_();
     SelectionInput input;
@@ -112,11 +124,11 @@ void WallpaperChange::changeToNextPicture()
     switch (selection.outcome) {
     case SelectionOutcome::LoadTooHigh:
     case SelectionOutcome::NothingToChoose:
-        return;
+        return false;
     case SelectionOutcome::InvalidIndex:
         report_.message(
             QStringLiteral("'%1' is geen geldig geheel getal").arg(displayText(data_.settings.Edit1)));
-        return;
+        return false;
     case SelectionOutcome::Chosen:
         break;
     }
@@ -131,16 +143,17 @@ void WallpaperChange::changeToNextPicture()
         found = loadChangePicture(selection.id, composed, picture);
     } catch (const std::exception &error) {
         report_.message(displayText(error.what()));
-        return;
+        return false;
     }
     if (!previewShown(selection.id, found ? &picture.thumbnail : nullptr))
-        return;
+        return false;
     report_.showPictureInfo(selection.id);
     if (!show(composed, data_.currentTitle, picture))
-        return;
+        return false;
     data_.settings.Edit1 = std::to_string(selection.index);
     data_.settings.Edit5 = selection.id;
     report_.changeMade();
+    return true;
 }
 
 bool WallpaperChange::WisselWall(const std::string &imageId, const std::string &title)
@@ -246,7 +259,7 @@ bool WallpaperChange::show(const ChangeComposition &composition, const std::stri
                                      [&] { writeBitmapFile(canvas, wallpaper, flush); });
             flushBitmapFile(wallpaper);
         });
-        writeSettingsNow(data_.folder.path(FileName::Config),
+        writeSettingsNow(data_.loaded, data_.folder.path(FileName::Config),
                          {{Setting::ImageId, data_.settings.Edit5}, {Setting::Image, data_.settings.Edit1}});
         report_.wallpaperShown(title);
         return true;

@@ -2,6 +2,7 @@
 
 #include "change/change_composition.h"
 #include "core/program_folder.h"
+#include "core/loaded_files.h"
 #include "core/settings_model.h"
 #include "core/table.h"
 #include "platform/monitors.h"
@@ -32,6 +33,7 @@ struct ChangeData {
     RotationList &rotation;    // StringGrid3
     SettingsModel &settings;   // Edit1, Edit5 and the choices of the settings page
     std::string &currentTitle; // Label12
+    const LoadedFiles &loaded; // whether "config.ini" may take the new current picture
 };
 
 // Changes the wallpaper: chooses the next picture, reads it, composes the canvas for the
@@ -50,8 +52,10 @@ public:
     ~WallpaperChange() override;
 
     // The change command: the next picture becomes the wallpaper. A change asked for while one
-    // is under way (hot key, timer) is made once, right after it.
-    void changeToNext();
+    // is under way (hot key, timer) is made once, right after it. `ended`, when given, is told
+    // whether the change this call asked for was made (false when it was skipped, found no
+    // picture or failed), once it has ended.
+    void changeToNext(std::function<void(bool made)> ended = {});
 
     // Composes the wallpaper for a picture, writes "Tolvan.bmp" and shows it. False when the
     // picture's file is missing (after marking it) or an error was reported.
@@ -63,6 +67,8 @@ public:
 
     // Whether a change is under way (its worker is busy while the caller handles events).
     bool isRunning() const { return running_; }
+    // Whether a change, or another composition on the change's worker, is under way.
+    bool isBusy() const;
 
     // Whether the last change asked for was stopped by the processor-load gate.
     bool lastSkippedForLoad() const { return skippedForLoad_; }
@@ -71,7 +77,8 @@ public:
     OffThreadRunner &worker() { return *worker_; }
 
 private:
-    void changeToNextPicture();
+    // One change to the next picture; true when it was made.
+    bool changeToNextPicture();
     // Shows the preview, or reports the missing pictures when `thumbnail` is null or the picture
     // is marked missing; false then.
     bool previewShown(const std::string &imageId, const Bitmap *thumbnail);
@@ -91,6 +98,7 @@ private:
     std::unique_ptr<CompositionBuffers> buffers_; // kept from one change to the next
     bool running_ = false; // changeToNext is under way
     bool pending_ = false; // a change was asked for meanwhile: one more follows
+    std::vector<std::function<void(bool)>> waiting_; // told how the next change went
     bool skippedForLoad_ = false; // the last change was stopped by the load gate
 };
 

@@ -93,16 +93,17 @@ std::string usageText()
            "program folder to the front.\n"
            "\n"
            "Commands (given to the Tolvan running from this program folder):\n"
-           "  --change   change to the next wallpaper, as a double click on the tray icon;\n"
-           "             starts Tolvan first when it is not running\n"
+           "  --change   change to the next wallpaper, as a double click on the tray icon,\n"
+           "             and wait until it is shown; starts Tolvan first when it is not\n"
+           "             running\n"
            "  --show     open the window on \"Collecties\"; starts Tolvan when it is not running\n"
            "  --quit     save everything and end Tolvan, as \"Afsluiten\"; does nothing when\n"
            "             Tolvan is not running\n"
            "  --version  print the version and end\n"
            "  --help     print this text and end\n"
            "\n"
-           "Exit codes: 0 done, 1 the running Tolvan did not answer or did not end,\n"
-           "2 a wrong command line.\n";
+           "Exit codes: 0 done, 1 the running Tolvan did not answer, did not end or could\n"
+           "not change the wallpaper, 2 a wrong command line.\n";
 }
 
 } // namespace tolvan

@@ -141,6 +141,7 @@ constexpr std::array<LanguageKey, static_cast<int>(Text::Count)> kKeys{{
     {"OverigeSchermen", "Msg16", "Koppel in de toetsenbordinstellingen van het bureaublad zelf een toets aan de opdracht:"},
     {"OverigeSchermen", "Msg17", "Er is hier geen systeemvak. Sluiten verbergt dit venster: start Tolvan opnieuw (of \"Tolvan --show\") om het terug te halen; \"Tolvan --quit\" sluit Tolvan af. Het menu van het programma-icoon biedt beide ook."},
     {"OverigeSchermen", "Msg18", "Niet gewisseld: de processor is te druk"},
+    {"OverigeSchermen", "Msg19", "Niet gelezen, dus niet opgeslagen: %1. Tolvan laat het zoals het is; herstel het en start Tolvan opnieuw."},
     {"OverigeSchermen", "Knop1", "Ja"},
     {"OverigeSchermen", "Knop2", "Nee"},
     {"SchermMaakCol", "Titel1", "Eigen Collectie Maken"},

@@ -140,6 +140,7 @@ enum class Text {
     OverigeSchermen_Msg16,
     OverigeSchermen_Msg17,
     OverigeSchermen_Msg18,
+    OverigeSchermen_Msg19,
     OverigeSchermen_Knop1,
     OverigeSchermen_Knop2,
     SchermMaakCol_Titel1,

@@ -122,13 +122,16 @@ void writeAllSettings(IniFile &ini, const SettingsModel &model, const std::optio
     }
 }
 
-void writeSettingsNow(const std::string &configPath,
+bool writeSettingsNow(const LoadedFiles &loaded, const std::string &configPath,
                       std::initializer_list<std::pair<SettingKey, std::string>> values)
 {
+    if (!loaded.settings)
+        return false;
     IniFile ini = IniFile::load(configPath);
     for (const auto &[key, value] : values)
         write(ini, key, value);
     ini.save(configPath);
+    return true;
 }
 
 } // namespace tolvan

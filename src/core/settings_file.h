@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ini_file.h"
+#include "core/loaded_files.h"
 #include "core/settings_codecs.h"
 #include "core/settings_keys.h"
 #include "core/settings_model.h"
@@ -32,8 +33,9 @@ void readNextMoment(const IniFile &ini, SettingsModel &model);
 void writeAllSettings(IniFile &ini, const SettingsModel &model, const std::optional<WindowGeometry> &window);
 
 // A single writer's update of "config.ini": opens the file, writes its keys, saves it
-// all at once. Throws IoError.
-void writeSettingsNow(const std::string &configPath,
+// all at once. Writes nothing while the file has not been read (see LoadedFiles); false then.
+// Throws IoError.
+bool writeSettingsNow(const LoadedFiles &loaded, const std::string &configPath,
                       std::initializer_list<std::pair<SettingKey, std::string>> values);
 
 } // namespace tolvan

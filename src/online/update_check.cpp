@@ -40,9 +40,9 @@ QImage loadIcon(const ProgramFolder &folder, const std::string &name)
 
 } // namespace
 
-UpdateCheck::UpdateCheck(const ProgramFolder &folder, const SettingsModel &settings, const LanguageTexts &texts,
-                         const Clock &clock, QObject *parent)
-    : QObject(parent), folder_(folder), settings_(settings), texts_(texts), clock_(clock), download_(this)
+UpdateCheck::UpdateCheck(const ProgramFolder &folder, const SettingsModel &settings, const LoadedFiles &loaded,
+                         const LanguageTexts &texts, const Clock &clock, QObject *parent)
+    : QObject(parent), folder_(folder), settings_(settings), loaded_(loaded), texts_(texts), clock_(clock), download_(this)
 {
     setObjectName(QStringLiteral("UpdateCheck"));
     Timer3 = new QTimer(this);
@@ -122,11 +122,11 @@ void UpdateCheck::writeDueDate(bool withShownDates) const
     const std::string configPath = folder_.path(FileName::Config);
     const std::string next = nextCheckDate(today, settings_.updateDays);
     if (!withShownDates) {
-        writeSettingsNow(configPath, {{Setting::UpdateDate, next}});
+        writeSettingsNow(loaded_, configPath, {{Setting::UpdateDate, next}});
         return;
     }
     const std::string shown = formatDate(today);
-    writeSettingsNow(configPath,
+    writeSettingsNow(loaded_, configPath,
                      {{Setting::UpdateDate, next}, {Setting::ProgramDate, shown}, {Setting::PicturesDate, shown}});
 }
 

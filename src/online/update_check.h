@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/language_texts.h"
+#include "core/loaded_files.h"
 #include "core/program_folder.h"
 #include "core/settings_model.h"
 #include "online/check_download.h"
@@ -37,8 +38,8 @@ struct PopupContent {
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:
-    UpdateCheck(const ProgramFolder &folder, const SettingsModel &settings, const LanguageTexts &texts,
-                const Clock &clock, QObject *parent = nullptr);
+    UpdateCheck(const ProgramFolder &folder, const SettingsModel &settings, const LoadedFiles &loaded,
+                const LanguageTexts &texts, const Clock &clock, QObject *parent = nullptr);
 
     // End of start-up: starts Timer3 when the automatic check is due.
     void armAtStartUp();
@@ -74,6 +75,7 @@ private:
 
     const ProgramFolder &folder_;
     const SettingsModel &settings_;
+    const LoadedFiles &loaded_;
     const LanguageTexts &texts_;
     const Clock &clock_;
     CheckDownload download_;

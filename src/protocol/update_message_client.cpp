@@ -93,7 +93,95 @@ bool receiveAnswer(int descriptor, int waitMs)
     return answer == UpdateMessageAnswer;
 }
 
+// How long an answer line may be: the longest one this protocol knows, and a little more.
+constexpr std::size_t MaxAnswerLine = 16;
+
+enum class LineWait {
+    Line,     // a whole line came
+    TimedOut, // none within the time; the connection is still open
+    Ended,    // the connection ended, failed or carried something no answer looks like
+};
+
+// Waits at most waitMs for the next line the receiver writes. Bytes read past it stay in
+// `received` for the next call.
+LineWait nextLine(int descriptor, std::string &received, std::string &line, int waitMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        const std::size_t end = received.find('\n');
+        if (end != std::string::npos) {
+            line = received.substr(0, end + 1);
+            received.erase(0, end + 1);
+            return LineWait::Line;
+        }
+        if (received.size() >= MaxAnswerLine)
+            return LineWait::Ended;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return LineWait::TimedOut;
+        pollfd wait{descriptor, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return LineWait::TimedOut;
+        if (ready < 0)
+            return LineWait::Ended;
+        char buffer[MaxAnswerLine];
+        const ssize_t count = ::recv(descriptor, buffer, sizeof buffer, 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return LineWait::Ended;
+        received.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
 } // namespace
+
+UpdateMessageOutcome deliverToldUpdateMessage(const std::string &socketPath, const UpdateMessage &message,
+                                              const UpdateMessageOutcomeWait &wait)
+{
+    SocketHandle socket;
+    if (socket.descriptor < 0)
+        return UpdateMessageOutcome::NotHandled;
+    const timeval limit{wait.acknowledgementMs / 1000, (wait.acknowledgementMs % 1000) * 1000};
+    ::setsockopt(socket.descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (!connectTo(socket.descriptor, socketPath))
+        return errno == ECONNREFUSED ? UpdateMessageOutcome::NobodyListens : UpdateMessageOutcome::NotHandled;
+    if (!peerIsThisUser(socket.descriptor) || !sendWhole(socket.descriptor, formatUpdateMessageFrame(message)))
+        return UpdateMessageOutcome::NotHandled;
+
+    std::string received;
+    std::string line;
+    if (nextLine(socket.descriptor, received, line, wait.acknowledgementMs) != LineWait::Line)
+        return UpdateMessageOutcome::NotHandled;
+    if (line == UpdateMessageAnswer)
+        return UpdateMessageOutcome::NotUnderstood;
+    if (line == UpdateMessageBusy) {
+        if (wait.busy)
+            wait.busy();
+    } else if (line != UpdateMessageAccepted) {
+        return UpdateMessageOutcome::NotHandled;
+    }
+
+    // However long the request takes: the receiver runs, and has not closed the connection.
+    for (;;) {
+        switch (nextLine(socket.descriptor, received, line, wait.checkMs)) {
+        case LineWait::Line:
+            if (line == UpdateMessageAnswer)
+                return UpdateMessageOutcome::Done;
+            return line == UpdateMessageFailed ? UpdateMessageOutcome::Failed : UpdateMessageOutcome::Ended;
+        case LineWait::Ended:
+            return UpdateMessageOutcome::Ended;
+        case LineWait::TimedOut:
+            if (wait.receiverRuns && !wait.receiverRuns())
+                return UpdateMessageOutcome::Ended;
+            break;
+        }
+    }
+}
 
 UpdateMessageDelivery deliverUpdateMessage(const std::string &socketPath, const UpdateMessage &message, int waitMs)
 {

@@ -144,7 +144,9 @@ void AddonPage::listChanged(int column, int row)
 
 void AddonPage::LoadAddonList()
 {
-    if (!loadAddonListFile(ctx_.folder.path(FileName::AddonList), list_))
+    const bool found = loadAddonListFile(ctx_.folder.path(FileName::AddonList), list_);
+    ctx_.loaded.addons = true; // read whole, or not there at all: either way it may be written
+    if (!found)
         return;
     listChanged(StringGrid4->col(), StringGrid4->row());
     const AddonFolders addons = folders();
@@ -155,6 +157,9 @@ void AddonPage::LoadAddonList()
 
 void AddonPage::SaveAddonList() const
 {
+    // A list that could not be read stays as it is on disk.
+    if (!ctx_.loaded.addons)
+        return;
     saveAddonListFile(ctx_.folder.path(FileName::AddonList), list_);
 }
 

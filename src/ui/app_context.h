@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/language_texts.h"
+#include "core/loaded_files.h"
 #include "core/program_folder.h"
 #include "core/settings_model.h"
 #include "core/table.h"
@@ -45,6 +46,7 @@ public:
     std::string versionText;      // Label21
     std::string currentTitle;     // Label12
     bool loading = false;         // set while start-up applies the stored settings
+    LoadedFiles loaded;           // the data files read whole: only those are ever saved
 
     // One command; commands run inside one another announce their changes together.
     class Command {

@@ -99,7 +99,7 @@ void ChangeTimers::reportArming(ChangeSchedule::ArmResult result)
 bool ChangeTimers::storeNextMoment(const std::string &date, const std::string &time)
 {
     try {
-        writeSettingsNow(ctx_.folder.path(FileName::Config), {{Setting::NextDate, date}, {Setting::NextTime, time}});
+        writeSettingsNow(ctx_.loaded, ctx_.folder.path(FileName::Config), {{Setting::NextDate, date}, {Setting::NextTime, time}});
         ctx_.settings.nextDate = date;
         ctx_.settings.nextTime = time;
         return true;

@@ -76,10 +76,22 @@ void CollectionsController::SpeedButton4Click()
     moveCollection(+1);
 }
 
+bool CollectionsController::tablesMayBeWritten() const
+{
+    if (ctx_.loaded.tables)
+        return true;
+    showMessage(window_, displayText(ctx_.texts[Text::OverigeSchermen_Msg19])
+                             .arg(QStringLiteral("%1, %2").arg(QString::fromLatin1(FileName::Collections),
+                                                               QString::fromLatin1(FileName::Images))));
+    return false;
+}
+
 void CollectionsController::SpeedButton5Click()
 {
     const auto command = ctx_.command();
     const LanguageTexts &t = ctx_.texts;
+    if (!tablesMayBeWritten())
+        return;
     if (ctx_.collections.rowCount() <= 1) {
         showMessage(window_, displayText(t[Text::OverigeSchermen_Msg1]));
         return;

@@ -103,6 +103,9 @@ signals:
     void pictureChosen();
 
 private:
+    // Whether the tables were read whole, so that a deletion may write them and remove picture
+    // files; otherwise tells the user that they are left alone.
+    bool tablesMayBeWritten() const;
     void connectPage();
     void watchFileDrops();
     // The collection list follows the tables' rows; the current collection stays (on the

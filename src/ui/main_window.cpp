@@ -46,7 +46,7 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
         QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
     });
     change_ = new WallpaperChange(
-        {ctx_.folder, ctx_.collections, ctx_.images, ctx_.StringGrid3, ctx_.settings, ctx_.currentTitle},
+        {ctx_.folder, ctx_.collections, ctx_.images, ctx_.StringGrid3, ctx_.settings, ctx_.currentTitle, ctx_.loaded},
         std::move(setter), sampler_.guard(), report_, this);
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tolvan"));
@@ -72,7 +72,9 @@ TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     // Listens for "Tolvan update" from the importer and from a second start.
     messages_ = new UpdateMessageHandler(ctx_, *imports_, *end_, this);
     connect(messages_, &UpdateMessageHandler::tabAsked, this, &TForm1::showOnTab);
-    connect(messages_, &UpdateMessageHandler::changeAsked, this, &TForm1::changeAskedByUser);
+    connect(messages_, &UpdateMessageHandler::changeAsked, this, &TForm1::changeAskedByCommand);
+    // A --change that arrives while a change (or a recomposition) is under way says so at once.
+    messages_->setBusyCheck([this] { return change_->isBusy(); });
 }
 
 TForm1::~TForm1()

@@ -88,6 +88,9 @@ public slots:
     // The change command asked for by the user (button, hot key, tray, menu, --change): when
     // the load gate skips it, the window's status and the tray hint say so for a few seconds.
     void changeAskedByUser();
+    // The same for a command that waits for the change: `ended` is told, once the change it asked
+    // for has ended, whether it was made.
+    void changeAskedByCommand(const std::function<void(bool)> &ended);
     void PNGButton1Click();
     void PNGButton2Click();
     void PNGButton3Click();

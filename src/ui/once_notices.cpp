@@ -67,13 +67,17 @@ QString OnceNotices::hotKeyMessage(const AppContext &context, GlobalHotKey::Fail
 
 std::string OnceNotices::remembered(const char *key) const
 {
+    // A "config.ini" that could not be read was reported once; the notices are then said again
+    // at each start, since nothing can be kept.
+    if (!context_.loaded.settings)
+        return {};
     return IniFile::load(context_.folder.path(FileName::Config)).readString(NoticeSection, key, "");
 }
 
 void OnceNotices::remember(const char *key, const std::string &value) const
 {
     try {
-        writeSettingsNow(context_.folder.path(FileName::Config), {{SettingKey{NoticeSection, key, ""}, value}});
+        writeSettingsNow(context_.loaded, context_.folder.path(FileName::Config), {{SettingKey{NoticeSection, key, ""}, value}});
     } catch (const std::exception &error) {
         // Then the notice comes again at the next start; nothing worse.
         std::fprintf(stderr, "Tolvan: %s\n", error.what());

@@ -17,7 +17,7 @@ namespace tolvan {
 
 OnlineWiring::OnlineWiring(AppContext &context, const Clock &clock, QPushButton *checkButton, QWidget *window)
     : QObject(window)
-    , updateCheck_(new UpdateCheck(context.folder, context.settings, context.texts, clock, this))
+    , updateCheck_(new UpdateCheck(context.folder, context.settings, context.loaded, context.texts, clock, this))
     , popupSlide_(new PopupSlide(this))
 {
     connect(checkButton, &QPushButton::clicked, updateCheck_, &UpdateCheck::BitBtn2Click);

@@ -152,6 +152,8 @@ void CollectionsController::SpeedButton2Click()
     const std::string id = currentPictureCell(ImageColumn::Id);
     if (id.empty())
         return; // the collection has no pictures
+    if (!tablesMayBeWritten())
+        return;
     const LanguageTexts &t = ctx_.texts;
     const std::string question = t[Text::OverigeSchermen_Msg5] + "\r\n\"" + currentPictureCell(ImageColumn::Title) +
                                  "\"" + t[Text::OverigeSchermen_Msg6];

@@ -8,6 +8,8 @@
 #include "ui/program_saver.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #if QT_CONFIG(sessionmanager)
@@ -29,6 +31,18 @@ ProgramEnd::ProgramEnd(const AppContext &context, ProgramSaver &saver, const Wal
         if (!exiting_)
             saver_.saveAtSessionEnd();
     });
+    // The session manager's "die" reaches the program as a quit event, which would only ask the
+    // windows to close (and closing hides this one): it ends the program as a signal does.
+    qApp->installEventFilter(this);
+}
+
+bool ProgramEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == qApp && !exiting_) {
+        endWithSession();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ProgramEnd::Afsluiten1Click()
@@ -72,8 +86,17 @@ bool ProgramEnd::deferWhileChanging(void (ProgramEnd::*end)())
 void ProgramEnd::finish()
 {
     exiting_ = true;
+    // An open box (a question, a message, also one of start-up's) goes unanswered, so that its
+    // loop returns and the end is not held up until somebody answers it; a question left so is
+    // a "no".
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows)
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            dialog->reject();
     window_->close();
-    QApplication::quit();
+    // Every loop ends, those of boxes included, also before the main loop has started: a quit
+    // request in one of start-up's boxes ends the start (see TForm1::runStep).
+    QCoreApplication::exit(0);
 }
 
 void ProgramEnd::FormDestroy()

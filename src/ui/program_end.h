@@ -33,8 +33,12 @@ public slots:
     // is reported and the program stays.
     void quitWithoutAsking();
     // The end of the session (SIGTERM, SIGINT, SIGHUP, the session manager): saves everything
-    // and ends; a failed save is only written to the error output, since nobody can answer.
+    // that was read and ends, whatever box is open; a failed save is only written to the error
+    // output, since nobody can answer.
     void endWithSession();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // True (and `end` follows a little later) while a change is under way.

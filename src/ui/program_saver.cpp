@@ -47,12 +47,18 @@ bool ProgramSaver::UpdCollecties()
 
 void ProgramSaver::saveEverything()
 {
-    saveTables(ctx_.folder, ctx_.collections, ctx_.images);
-    const std::string configPath = ctx_.folder.path(FileName::Config);
-    IniFile config = IniFile::load(configPath);
-    writeAllSettings(config, ctx_.settings, normalGeometry(*window_));
-    config.save(configPath);
-    addonPage_.SaveAddonList();
+    // Each file only once it was read whole: memory holds nothing of a file that was not read
+    // yet or could not be, and writing it would put an empty or partial table in its place.
+    if (ctx_.loaded.tables)
+        saveTables(ctx_.folder, ctx_.collections, ctx_.images);
+    if (ctx_.loaded.settings) {
+        const std::string configPath = ctx_.folder.path(FileName::Config);
+        IniFile config = IniFile::load(configPath);
+        writeAllSettings(config, ctx_.settings, normalGeometry(*window_));
+        config.save(configPath);
+    }
+    if (ctx_.loaded.addons)
+        addonPage_.SaveAddonList();
 }
 
 void ProgramSaver::saveAtSessionEnd()

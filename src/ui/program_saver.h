@@ -18,7 +18,8 @@ public:
     // `window` is the main window (its place is saved) and the parent of the messages.
     ProgramSaver(AppContext &context, QWidget *window, AddonPage &addonPage);
 
-    // Saves both tables and all settings. False (after telling the user) on failure.
+    // Saves both tables and all settings: of the files that were read whole (see LoadedFiles)
+    // only. False (after telling the user) on failure.
     bool UpdCollecties();
     // The full save without the message: throws on failure.
     void saveEverything();

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 
 #include <sys/stat.h>
@@ -49,10 +50,27 @@ bool fileExists(const std::string &path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// The names of the data files that could not be read, for the notice that they are not saved.
+QString unreadFileNames(const LoadedFiles &loaded)
+{
+    QStringList names;
+    if (!loaded.tables)
+        names << QString::fromLatin1(FileName::Collections) << QString::fromLatin1(FileName::Images);
+    if (!loaded.settings)
+        names << QString::fromLatin1(FileName::Config);
+    if (!loaded.addons)
+        names << QString::fromLatin1(FileName::AddonList);
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 void TForm1::runStep(const std::function<void()> &step)
 {
+    // A quit request answered in a box of an earlier step ends the start here: nothing more is
+    // read, shown or written.
+    if (end_->isExiting())
+        return;
     try {
         step();
     } catch (const std::exception &error) {
@@ -82,11 +100,20 @@ void TForm1::FormCreate()
         firstRun = true;
         PageControl1->setCurrentIndex(0);
         imports_->Button2Click();
-        FirstRun(ctx_.folder);
+    });
+    // Its own step: a quit request answered in a box of the association's leaves the merge,
+    // marker and all, to the next start.
+    runStep([&] {
+        if (firstRun)
+            FirstRun(ctx_.folder);
     });
 
     runStep([&] {
         config = IniFile::load(configPath);
+        ctx_.loaded.settings = true;
+    });
+
+    runStep([&] {
         StartupSettings::applyFirst(config, ctx_.settings);
         TabSheet2->showModel();
         placeWindow(config.value(Setting::WindowLeft.section, Setting::WindowLeft.key).has_value()
@@ -102,6 +129,7 @@ void TForm1::FormCreate()
     runStep([&] {
         const auto command = ctx_.command();
         loadTables(ctx_.folder, ctx_.collections, ctx_.images);
+        ctx_.loaded.tables = true;
         ctx_.changed(DataPart::Collections | DataPart::Images);
         collections_->loadTablesIntoLists();
         // The picture list is filled by the collection list's click at the end of the start,
@@ -157,6 +185,10 @@ void TForm1::FormCreate()
         // appears, so that whoever sees the window also finds start-up's writes done.
         if (!tray_->hasIcon() && onceNotices_ && onceNotices_->takeTrayNotice())
             statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg17]));
+        // A file that could not be read was named in a box with its reason; the notice stays
+        // while the file is left alone.
+        if (const QString unread = unreadFileNames(ctx_.loaded); !unread.isEmpty())
+            statusLine_->notice(displayText(ctx_.texts[Text::OverigeSchermen_Msg19]).arg(unread));
         const bool hiddenInTray = ctx_.settings.minimized && !firstRun && tray_->hasIcon();
         if (!hiddenInTray)
             show();

@@ -16,18 +16,35 @@ UpdateMessageHandler::UpdateMessageHandler(const AppContext &context, PackageImp
     // Handled synchronously, so the importer's wait ends only when the import is done.
     server_ = new UpdateMessageServer(programFolderKey(ctx_.folder.root()), this);
     server_->listen();
-    connect(server_, &UpdateMessageServer::updateMessage, this, &UpdateMessageHandler::WMMYMessage,
-            Qt::DirectConnection);
+    // A --change is answered once the change it asked for has ended, not when it has been asked
+    // for: a change under way makes it wait, and its own change follows.
+    connect(
+        server_, &UpdateMessageServer::updateMessage, this,
+        [this](qint64, qint64 lParam) {
+            const bool change = lParam == UpdateMessageChangeRequest || lParam == UpdateMessageToldChangeRequest;
+            handle(lParam, change ? server_->answerLater() : UpdateMessageReply());
+        },
+        Qt::DirectConnection);
+}
+
+void UpdateMessageHandler::setBusyCheck(std::function<bool()> busy)
+{
+    server_->setBusyCheck(std::move(busy));
 }
 
 void UpdateMessageHandler::WMMYMessage(qint64, qint64 lParam)
+{
+    handle(lParam, {});
+}
+
+void UpdateMessageHandler::handle(qint64 lParam, const UpdateMessageReply &reply)
 {
     if (lParam == UpdateMessageShowRequest) { // a second start of the program on this folder, --show
         emit tabAsked(0);
         return;
     }
-    if (lParam == UpdateMessageChangeRequest) { // --change
-        emit changeAsked();
+    if (lParam == UpdateMessageChangeRequest || lParam == UpdateMessageToldChangeRequest) { // --change
+        emit changeAsked([reply](bool made) { reply.finish(made); });
         return;
     }
     if (lParam == UpdateMessageQuitRequest) { // --quit

@@ -22,7 +22,12 @@ bool TForm1::WisselWall(const std::string &imageId, const std::string &title)
 
 void TForm1::changeAskedByUser()
 {
-    Button1Click();
+    changeAskedByCommand({});
+}
+
+void TForm1::changeAskedByCommand(const std::function<void(bool)> &ended)
+{
+    change_->changeToNext(ended);
     if (!change_->lastSkippedForLoad())
         return;
     // The gate itself stays silent; the user who asked is told why nothing happened.

@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace tolvan;
@@ -106,6 +110,36 @@ TEST(ChangeCommand, TriggersDuringAChangeAreMadeOnceAfterIt)
     EXPECT_EQ(window.context().settings.Edit5, "2612160010012");
 }
 
+// Who asks for a change and waits for it (--change) is told, once it has ended, whether the
+// change it asked for was made: one asked for during a change learns how the change made after
+// that one went, not the one under way.
+TEST(ChangeCommand, EachAskerIsToldTheOutcomeOfItsOwnChange)
+{
+    ChangeFolder setup("volgorde=2\r\nimage=0\r\nimgnum=2612160010010\r\ncpuload=100\r\n");
+    TForm1 window(ProgramFolder(setup.folder.path()));
+    window.FormCreate();
+    std::vector<std::string> told; // who, whether made, and the picture current when told
+    const auto teller = [&](const std::string &who) {
+        return [&told, &window, who](bool made) {
+            told.push_back(who + (made ? " made " : " not made ") + window.context().settings.Edit5);
+        };
+    };
+    QTimer::singleShot(0, [&] {
+        window.changeAskedByCommand(teller("second"));
+        window.changeAskedByCommand(teller("third"));
+    });
+    window.changeAskedByCommand(teller("first"));
+    EXPECT_EQ(told, (std::vector<std::string>{"first made 2612160010011", "second made 2612160010012",
+                                              "third made 2612160010012"}));
+
+    // No picture left to show: the change is not made, and the asker hears so.
+    for (const char *id : {"2612160010010", "2612160010011", "2612160010012"})
+        std::remove(setup.folder.file(std::string("images/") + id + ".bmp").c_str());
+    told.clear();
+    window.changeAskedByCommand(teller("fourth"));
+    EXPECT_EQ(told, (std::vector<std::string>{"fourth not made 2612160010012"}));
+}
+
 // What a change reports, counted.
 class CountingReport : public ChangeReport {
 public:
@@ -132,7 +166,7 @@ TEST(ChangeCommand, LoadGateStopsTheChange)
     for (int second = 0; second < LoadGuard::kHistory; ++second)
         load.sample(95);
     CountingReport report;
-    WallpaperChange change({ctx.folder, ctx.collections, ctx.images, ctx.StringGrid3, ctx.settings, ctx.currentTitle},
+    WallpaperChange change({ctx.folder, ctx.collections, ctx.images, ctx.StringGrid3, ctx.settings, ctx.currentTitle, ctx.loaded},
                            std::make_unique<WallpaperSetter>(ctx.folder.root(), nullptr, nullptr), load, report);
     window.TabSheet2->Label24->setText("000 %"); // the label is only what the window shows
     change.changeToNext();

@@ -68,7 +68,8 @@ protected:
     LanguageTexts texts;
     ManualClock clock{QDateTime(QDate(2009, 6, 10), QTime(14, 30))};
     ProgramFolder programFolder{folder.path()};
-    UpdateCheck check{programFolder, settings, texts, clock};
+    LoadedFiles loaded{true, true, true}; // as after a whole start
+    UpdateCheck check{programFolder, settings, loaded, texts, clock};
     std::vector<std::string> messages;
     std::vector<PopupContent> popups;
 };

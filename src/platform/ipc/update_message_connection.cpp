@@ -69,16 +69,20 @@ void UpdateMessageConnection::readAvailable()
     }
 }
 
-void UpdateMessageConnection::answer()
+void UpdateMessageConnection::answer(std::string_view line)
+{
+    acknowledge(line);
+    close();
+}
+
+void UpdateMessageConnection::acknowledge(std::string_view line)
 {
     if (descriptor_ >= 0) {
-        // Five bytes always fit into the empty send buffer of a fresh connection; a sender
-        // that has gone away meanwhile simply misses the answer.
-        while (::send(descriptor_, UpdateMessageAnswer.data(), UpdateMessageAnswer.size(), MSG_NOSIGNAL) < 0
-               && errno == EINTR) {
+        // A few bytes always fit into the send buffer of a connection that has carried no more
+        // than two such lines; a sender that has gone away meanwhile simply misses them.
+        while (::send(descriptor_, line.data(), line.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) {
         }
     }
-    close();
 }
 
 void UpdateMessageConnection::drop()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QSocketNotifier;
 class QTimer;
@@ -30,8 +31,12 @@ public:
     UpdateMessageConnection(const UpdateMessageConnection &) = delete;
     UpdateMessageConnection &operator=(const UpdateMessageConnection &) = delete;
 
-    // Tells the sender that its message has been handled, then closes the connection.
-    void answer();
+    // Tells the sender that its message has been handled (or, for a request that is told its
+    // outcome, how it ended), then closes the connection.
+    void answer(std::string_view line = UpdateMessageAnswer);
+    // Writes a line that does not end the exchange: the acknowledgement of a request that is
+    // told its outcome later.
+    void acknowledge(std::string_view line);
     // Reads what the sender has sent so far; hands the frame on once it is complete.
     void readAvailable();
     // Closes the connection without an answer and tells the owner.

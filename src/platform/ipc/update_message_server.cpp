@@ -103,7 +103,7 @@ void UpdateMessageServer::acceptPending()
 {
     // A bounded batch, so that the connections already open get read between batches.
     for (std::size_t batch = 0; batch < UpdateMessageMaxReading; ++batch) {
-        if (queue_.size() >= UpdateMessageMaxQueued) {
+        if (waiting() >= UpdateMessageMaxQueued) {
             pauseAccepting(0); // resumed when a queued message has been handled
             return;
         }
@@ -168,21 +168,44 @@ void UpdateMessageServer::pauseAccepting(int milliseconds)
 
 void UpdateMessageServer::resumeAccepting()
 {
-    if (descriptor_ < 0 || queue_.size() >= UpdateMessageMaxQueued)
+    if (descriptor_ < 0 || waiting() >= UpdateMessageMaxQueued)
         return;
     acceptPaused_ = false;
     notifier_->setEnabled(true);
 }
 
+bool UpdateMessageServer::isBusy() const
+{
+    return dispatching_ || !queue_.empty() || (busy_ && busy_());
+}
+
 void UpdateMessageServer::enqueue(UpdateMessageConnection *connection, UpdateMessage message)
 {
     forget(connection);
+    // The sender learns at once whether its request waits for something else.
+    if (message.lParam == UpdateMessageToldChangeRequest && message.wParam != ownId())
+        connection->acknowledge(isBusy() ? UpdateMessageBusy : UpdateMessageAccepted);
     queue_.push_back({connection, message});
     // Handled from the event loop, never inside the accepting or reading that completed it.
     if (!dispatchScheduled_) {
         dispatchScheduled_ = true;
         QMetaObject::invokeMethod(this, &UpdateMessageServer::dispatch, Qt::QueuedConnection);
     }
+}
+
+UpdateMessageReply UpdateMessageServer::answerLater()
+{
+    if (!handling_.connection || answerTaken_)
+        return {};
+    answerTaken_ = true;
+    ++held_;
+    return UpdateMessageReply(handling_.connection, handling_.message.lParam == UpdateMessageToldChangeRequest,
+                              [server = QPointer<UpdateMessageServer>(this)] {
+                                  if (!server)
+                                      return;
+                                  --server->held_;
+                                  server->resumeAccepting();
+                              });
 }
 
 void UpdateMessageServer::dispatch()
@@ -196,9 +219,12 @@ void UpdateMessageServer::dispatch()
     while (!queue_.empty()) {
         const Pending next = queue_.front();
         queue_.pop_front();
+        handling_ = next;
+        answerTaken_ = false;
         if (next.message.wParam != ownId())
             emit updateMessage(next.message.wParam, next.message.lParam);
-        if (next.connection) {
+        handling_ = {};
+        if (next.connection && !answerTaken_) {
             next.connection->answer();
             next.connection->deleteLater();
         }
