@@ -1,6 +1,7 @@
 #include "packages/association_files.h"
 #include "packages/package_association.h"
 #include "packages/tool_process.h"
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,6 @@ using namespace tolvan;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
 
 // A private home: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME inside a fresh folder, and
 // no desktop named, so the tools use only the freedesktop files.

@@ -16,6 +16,7 @@
 #include "packages/package_association.h"
 #include "unit/codec_fixtures.h"
 #include "unit/fifo_watch.h"
+#include "unit/scoped_env.h"
 #include "unit/temp_folder.h"
 #include "wallpaper/picture_decoder.h"
 
@@ -84,30 +85,6 @@ public:
 private:
     rlimit old_{};
     bool set_ = false;
-};
-
-// Sets an environment variable for one case and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
 };
 
 // A program folder that is also the user's home for the desktop files.
