@@ -4,7 +4,8 @@
 //   tables were read, ends the program within two seconds and writes nothing; the next start
 //   keeps the user's rows and merges the new starter rows.
 // - A data file that cannot be read (a named pipe, a folder, a file over its size cap) is left as
-//   it is through a change, the saves that follow it and the end of the session.
+//   it is through a change, the save that follows it, the close button's save and the end (a
+//   quit signal or "--quit").
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -186,6 +187,7 @@ TEST_F(UnreadFilesTest, AQuitRequestDuringAStartUpBoxEndsAtOnceAndTheUserRowsSta
         QElapsedTimer sinceRequest;
         sinceRequest.start();
         std::optional<CommandResult> quit;
+        ASSERT_GT(program.processId(), 0);
         if (request.signal != 0)
             ::kill(static_cast<pid_t>(program.processId()), request.signal);
         else if (request.command)
@@ -261,7 +263,7 @@ TEST_P(UnreadDataFileTest, IsLeftAsItIsThroughAChangeTheSavesAndTheEnd)
         // The user was told which file is left alone.
         EXPECT_NE(program.output().find(name), std::string::npos) << program.output();
         // A change by the hot key (without readable tables it only tells that it cannot), the
-        // save that follows every change, and the full save of "--quit".
+        // save that follows every change, the close button's save and the end's.
         if (!table)
             ASSERT_TRUE(waitForWallpaper(program)) << program.output();
         // Each change writes the file anew (in random order it may show the same picture).
@@ -271,9 +273,33 @@ TEST_P(UnreadDataFileTest, IsLeftAsItIsThroughAChangeTheSavesAndTheEnd)
             EXPECT_TRUE(waitUntil([&] { return stateOf(program.file("Tolvan.bmp")) != wallpaper; }, 10000));
         }
         QThread::msleep(2500);
-        const CommandResult quit =
-            runCommand(program, {"--quit"}, program.environment(server.name(), environment()), 30000);
-        EXPECT_EQ(quit.exitCode, 0) << quit.errorOutput;
+        // A box the change may have shown (no picture to change to) is answered first.
+        EXPECT_TRUE(waitUntil([&] {
+            for (const XObserver::Place &place : observer.shownWindows("Tolvan"))
+                if (place.width < 600) {
+                    server.run("xdotool", {"key", "Return"});
+                    return false;
+                }
+            return true;
+        }, 10000));
+        // The window's own close button: it saves and hides the window.
+        std::optional<XObserver::Place> window;
+        for (const XObserver::Place &place : observer.shownWindows("Tolvan"))
+            if (place.width >= 600)
+                window = place;
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(server.run("xdotool", {"mousemove", QString::number(window->x + window->width - 32),
+                                           QString::number(window->y + 14), "click", "1"}));
+        EXPECT_TRUE(waitUntil([&] { return !mainWindowShown(); }, 10000)) << "the close button did not hide";
+        // The end: by a signal or by "--quit", which saves everything once more.
+        if (kind == BadKind::Folder) {
+            const CommandResult quit =
+                runCommand(program, {"--quit"}, program.environment(server.name(), environment()), 30000);
+            EXPECT_EQ(quit.exitCode, 0) << quit.errorOutput;
+        } else {
+            ASSERT_GT(program.processId(), 0);
+            ::kill(static_cast<pid_t>(program.processId()), kind == BadKind::NamedPipe ? SIGTERM : SIGHUP);
+        }
         EXPECT_TRUE(program.endsCleanlyWithin(10000)) << program.output();
 
         EXPECT_EQ(stateOf(program.file(name)), before[name]) << describe(stateOf(program.file(name)));
