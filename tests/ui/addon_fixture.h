@@ -35,19 +35,29 @@ inline std::string addonScript(bool ignoreTerm)
     return script;
 }
 
+// A file of a process in /proc; empty when the process is gone, also when it ends while its
+// file is read (the stream buffer throws that failure past the iterators).
+inline std::string procText(const std::string &pid, const char *name)
+{
+    try {
+        std::ifstream in("/proc/" + pid + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 // The process is there and not a zombie.
 inline bool isRunning(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = procText(std::to_string(pid), "stat");
     const auto close = text.rfind(')');
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 inline pid_t parentOf(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = procText(std::to_string(pid), "stat");
     const auto close = text.rfind(')');
     return close == std::string::npos ? 0 : static_cast<pid_t>(std::stol(text.substr(close + 4)));
 }
@@ -90,8 +100,7 @@ public:
         for (const QString &entry : proc.entryList(QDir::Dirs)) {
             bool number = false;
             const pid_t pid = static_cast<pid_t>(entry.toInt(&number));
-            std::ifstream in("/proc/" + entry.toStdString() + "/cmdline", std::ios::binary);
-            const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string cmdline = procText(entry.toStdString(), "cmdline");
             if (number && cmdline.find(root) != std::string::npos)
                 ::kill(pid, SIGKILL);
         }
