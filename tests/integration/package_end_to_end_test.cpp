@@ -330,19 +330,17 @@ TEST(PackageEndToEndTest, AHotKeyHeldElsewhereIsReportedAndStartUpGoesOn)
     ASSERT_TRUE(waitUntil([&] { return program.output().find(message) != std::string::npos || !program.isRunning(); }))
         << program.output();
     ASSERT_TRUE(program.isRunning()) << program.output();
-    // Only the message is on the screen: start-up waits for the answer.
+    // The message does not hold up start-up: the main window comes while the message is still
+    // on the screen (which of the two is mapped first is the X server's business).
     XObserver observer(server.name());
-    const auto mainWindowShown = [&] {
+    const auto shown = [&](bool mainWindow) {
         const auto sizes = observer.shownWindowSizes("Tolvan");
-        return std::any_of(sizes.begin(), sizes.end(), [](const auto &size) { return size.first >= 600; });
+        return std::any_of(sizes.begin(), sizes.end(),
+                           [&](const auto &size) { return (size.first >= 600) == mainWindow; });
     };
-    ASSERT_TRUE(waitUntil([&] { return observer.windowShown("Tolvan"); })) << "the message is not on the screen";
-    EXPECT_FALSE(mainWindowShown());
-
-    // The user answers it; start-up goes on and shows the main window.
-    ASSERT_TRUE(server.run("sh", {"-c", "xdotool windowfocus \"$(xdotool search --onlyvisible --name '^Tolvan$' | head -n 1)\""
-                                        " && xdotool key Return"}));
-    EXPECT_TRUE(waitUntil(mainWindowShown)) << program.output();
+    ASSERT_TRUE(waitUntil([&] { return shown(false); })) << "the message is not on the screen";
+    EXPECT_TRUE(waitUntil([&] { return shown(true); })) << program.output();
+    EXPECT_TRUE(shown(false)) << "the message went before it was answered";
     EXPECT_TRUE(program.isRunning()) << program.output();
     expectNoSanitizerReport(program);
 }
