@@ -10,8 +10,6 @@ struct LoadedFiles {
     bool tables = false;   // "collecties.ini" and "images.ini": their rows refer to each other
     bool settings = false; // "config.ini"
     bool addons = false;   // "Addon.ini"
-
-    bool any() const { return tables || settings || addons; }
 };
 
 } // namespace tolvan
