@@ -4,7 +4,7 @@
 #include "change/change_report.h"
 #include "change/off_thread_runner.h"
 #include "core/settings_file.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "platform/desktop/set_wallpaper_ext.h"
 #include "schedule/load_guard.h"
 #include "wallpaper/bmp_codec.h"

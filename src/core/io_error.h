@@ -1,14 +1,17 @@
 #pragma once
 
-#include <stdexcept>
+#include "texts/message.h"
+
 #include <string>
 
 namespace tolvan {
 
-// A file that cannot be read or written. what() is a Dutch message for the user.
-class IoError : public std::runtime_error {
+// A file that cannot be read or written. message() says which and why, for the user.
+class IoError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
+    // Transitional: a Dutch sentence made below the window. To be replaced by a Message.
+    explicit IoError(const std::string &dutch) : MessageError(Message::plain(dutch)) {}
 };
 
 // "<action> van <path> is mislukt: <reason of errno>".

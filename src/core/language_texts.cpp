@@ -3,6 +3,7 @@
 #include "core/bounded_file.h"
 #include "core/file_lookup.h"
 #include "core/ini_file.h"
+#include "texts/text_codec.h"
 
 namespace tolvan {
 
@@ -32,6 +33,11 @@ LanguageTexts LanguageTexts::load(const std::string &path)
             texts.texts_[i] = std::move(*value);
     }
     return texts;
+}
+
+QString LanguageTexts::render(const Message &message) const
+{
+    return renderMessage(message, [this](Text key) { return displayText((*this)[key]); });
 }
 
 } // namespace tolvan

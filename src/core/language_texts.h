@@ -1,6 +1,9 @@
 #pragma once
 
-#include "core/language_keys.h"
+#include "texts/language_keys.h"
+#include "texts/message.h"
+
+#include <QString>
 
 #include <array>
 #include <string>
@@ -18,6 +21,10 @@ public:
     static LanguageTexts load(const std::string &path);
 
     const std::string &operator[](Text text) const { return texts_[static_cast<std::size_t>(text)]; }
+
+    // The message in this language, to show: every text the user reads from below the window
+    // passes here.
+    QString render(const Message &message) const;
 
 private:
     std::array<std::string, static_cast<std::size_t>(Text::Count)> texts_;

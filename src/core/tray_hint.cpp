@@ -1,7 +1,7 @@
 #include "core/tray_hint.h"
 
 #include "core/maker.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 
 namespace tolvan {
 

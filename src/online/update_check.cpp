@@ -6,7 +6,7 @@
 #include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "online/check_dates.h"
 
 #include <QUrl>

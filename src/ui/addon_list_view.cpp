@@ -1,7 +1,7 @@
 #include "ui/addon_list_view.h"
 
 #include "addons/addon_list.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/legend_icons.h"
 #include "ui/list_cells.h"
 

@@ -9,7 +9,7 @@
 #include "addons/addon_terminator.h"
 #include "addons/addon_trash.h"
 #include "core/io_error.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/addon_list_view.h"
 #include "ui/app_context.h"
 #include "ui/confirm_dialog.h"

@@ -1,6 +1,6 @@
 #include "ui/calendar_page.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "platform/monitors.h"
 #include "ui/app_context.h"
 #include "ui/bitmap_pixmap.h"

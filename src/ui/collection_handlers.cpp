@@ -6,7 +6,7 @@
 #include "collections/collection_number.h"
 #include "collections/collection_switching.h"
 #include "collections/row_moves.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/collection_list.h"
 #include "ui/collections_page.h"

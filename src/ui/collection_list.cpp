@@ -1,7 +1,7 @@
 #include "ui/collection_list.h"
 
 #include "collections/collection_number.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/legend_icons.h"
 #include "ui/list_cells.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/collections_controller.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/collection_list.h"
 #include "ui/collections_page.h"

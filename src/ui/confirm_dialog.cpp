@@ -1,6 +1,6 @@
 #include "ui/confirm_dialog.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 
 #include <QDebug>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 
 #include "collections/collection_number.h"
 #include "collections/dropped_files.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"

@@ -2,7 +2,7 @@
 
 #include "core/maker.h"
 #include "core/language_texts.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/legend_icons.h"
 #include "ui/named_label.h"
 #include "ui/plain_text.h"

@@ -3,7 +3,7 @@
 
 #include "ui/main_window.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/addon_page.h"
 #include "ui/calendar_page.h"
 #include "ui/collections_controller.h"

@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
 #include "change/wallpaper_change.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "platform/desktop/set_wallpaper_ext.h"
 #include "platform/monitor_watcher.h"
 #include "ui/addon_page.h"

@@ -1,6 +1,6 @@
 #include "ui/maker_links.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "platform/link_opener.h"
 #include "platform/mail_sender.h"
 #include "ui/app_context.h"

@@ -1,6 +1,6 @@
 #include "ui/notification_popup.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "online/popup_geometry.h"
 #include "online/update_check.h"
 #include "online/web_address.h"

@@ -2,7 +2,7 @@
 
 #include "core/ini_file.h"
 #include "core/settings_file.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 
 #include <QDebug>

@@ -2,7 +2,7 @@
 
 #include "ui/online_wiring.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "online/update_check.h"
 #include "platform/desktop_notifications.h"
 #include "ui/app_context.h"

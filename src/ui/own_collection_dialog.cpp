@@ -1,6 +1,6 @@
 #include "ui/own_collection_dialog.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/legend_icons.h"
 #include "ui/own_collection_host.h"

@@ -3,7 +3,7 @@
 #include "collections/number_allocation.h"
 #include "collections/picture_list.h"
 #include "core/stored_text.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/confirm_dialog.h"
 #include "ui/own_collection_dialog.h"

@@ -1,7 +1,7 @@
 #include "ui/package_import_controller.h"
 
 #include "change/wallpaper_change.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "packages/package_association.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"

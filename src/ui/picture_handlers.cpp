@@ -8,7 +8,7 @@
 #include "collections/collection_switching.h"
 #include "collections/picture_list.h"
 #include "collections/row_moves.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"

@@ -1,6 +1,6 @@
 #include "ui/picture_list_view.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/legend_icons.h"
 #include "ui/list_cells.h"
 

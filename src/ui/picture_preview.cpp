@@ -6,7 +6,7 @@
 #include "change/off_thread_runner.h"
 #include "change/wallpaper_change.h"
 #include "collections/missing_images.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/bitmap_pixmap.h"
 #include "ui/collections_page.h"

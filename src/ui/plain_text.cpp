@@ -1,6 +1,6 @@
 #include "ui/plain_text.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 
 #include <QLabel>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "ui/program_end.h"
 
 #include "change/wallpaper_change.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "platform/global_hot_key.h"
 #include "ui/app_context.h"
 #include "ui/confirm_dialog.h"

@@ -3,7 +3,7 @@
 #include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "core/table_files.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/addon_page.h"
 #include "ui/app_context.h"
 #include "ui/confirm_dialog.h"

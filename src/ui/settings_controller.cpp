@@ -4,7 +4,7 @@
 #include "ui/settings_controller.h"
 
 #include "core/placement_preview.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "platform/monitors.h"
 #include "schedule/load_graph.h"
 #include "schedule/load_sampler.h"

@@ -1,7 +1,7 @@
 #include "ui/settings_page.h"
 
 #include "core/settings_model.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/plain_text.h"
 #include "ui/up_down_box.h"
 

@@ -8,7 +8,7 @@
 #include "core/language_files.h"
 #include "core/settings_file.h"
 #include "core/table_files.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "core/version.h"
 #include "platform/global_hot_key.h"
 #include "platform/window_placement.h"

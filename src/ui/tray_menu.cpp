@@ -1,6 +1,6 @@
 #include "ui/tray_menu.h"
 
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/tray_menu_painter.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "ui/main_window.h"
 
 #include "change/wallpaper_change.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/status_line.h"
 #include "ui/tray_icon_controller.h"
 

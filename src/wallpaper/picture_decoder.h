@@ -1,5 +1,6 @@
 #pragma once
 
+#include "texts/message.h"
 #include "wallpaper/bitmap.h"
 
 #include <cstddef>
@@ -11,10 +12,12 @@
 
 namespace tolvan {
 
-// A picture that cannot be read or decoded. what() is a Dutch message for the user.
-class PictureError : public std::runtime_error {
+// A picture that cannot be read or decoded. message() says which and why, for the user.
+class PictureError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
+    // Transitional: a Dutch sentence made below the window. To be replaced by a Message.
+    explicit PictureError(const std::string &dutch) : MessageError(Message::plain(dutch)) {}
 };
 
 struct Rgb {

@@ -3,9 +3,9 @@
 // each of its modes, and every held text of the dialogs and message boxes. Each language
 // is loaded from its shipped file and every shown text is compared with the Dutch one.
 
-#include "core/language_keys.h"
+#include "texts/language_keys.h"
 #include "core/program_folder.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/main_window.h"
 #include "ui/collections_controller.h"
 #include "ui/own_collection_dialog.h"

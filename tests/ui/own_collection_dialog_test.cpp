@@ -1,5 +1,5 @@
 #include "core/language_texts.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/legend_icons.h"
 #include "ui/own_collection_dialog.h"

@@ -2,7 +2,7 @@
 #include "core/date_time.h"
 #include "core/language_texts.h"
 #include "core/stored_text.h"
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 #include "core/version.h"
 #include "temp_folder.h"
 

@@ -1,7 +1,7 @@
 // Checks the language files that ship with the program: every key the loader
 // asks for is present; Nederlands.lng holds exactly the built-in Dutch texts.
 
-#include "core/language_keys.h"
+#include "texts/language_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/text_codec.h"
+#include "texts/text_codec.h"
 
 #include <QStringDecoder>
 
