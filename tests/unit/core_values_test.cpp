@@ -68,7 +68,9 @@ TEST(LanguageTexts, MissingKeysTakeTheirDutchDefault)
     const LanguageTexts missing = LanguageTexts::load(folder.file("Niet aanwezig?.lng"));
     EXPECT_EQ(missing[Text::OverigeSchermen_Msg15], "Het is niet mogelijk om CTRL+SHIFT+A (HotKey) te gebruiken");
     EXPECT_EQ(missing[Text::Tab2_Label18].size(), 54u);
-    EXPECT_EQ(static_cast<int>(Text::Count), 147); // 145 keys of the loader's tables (Msg19 the newest) and the two hints of the Info page
+    // The screens' own texts: 145 keys of the loader's tables (Msg19 the newest) and the two hints of the
+    // Info page. The texts of the other subjects follow them.
+    EXPECT_EQ(static_cast<int>(Text::Info_Hint2) + 1, 147);
 }
 
 TEST(StoredText, SemicolonsAndLineBreaksAreRefused)
