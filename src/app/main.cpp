@@ -1,3 +1,4 @@
+#include "core/chosen_language.h"
 #include "core/command_line.h"
 #include "core/program_folder.h"
 #include "core/version.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,49 +37,60 @@ std::int64_t requestOf(tolvan::Command command)
     }
 }
 
+// The chosen language, read from the program folder only when something is to be printed.
+using LazyTexts = std::function<const tolvan::LanguageTexts &()>;
+
+// Prints "Tolvan: <message>" on standard error, in the chosen language.
+void printProblem(const LazyTexts &texts, const tolvan::Message &message)
+{
+    std::fprintf(stderr, "Tolvan: %s\n", texts().render(message).toLocal8Bit().constData());
+}
+
+// A message about the running Tolvan, known by its process.
+tolvan::Message aboutHolder(tolvan::Text key, qint64 holder)
+{
+    return tolvan::Message(key, {tolvan::Message::number(holder)});
+}
+
 // Has the Tolvan that runs from this folder change the wallpaper and waits until it has, however
 // long that takes while it runs; the exit code.
-int handOverChange(const tolvan::InstanceLock &instance, qint64 holder)
+int handOverChange(const tolvan::InstanceLock &instance, qint64 holder, const LazyTexts &texts)
 {
-    const auto busy = [holder] {
-        std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) is busy; the change follows\n",
-                     static_cast<long long>(holder));
-    };
-    const char *problem = nullptr;
+    using tolvan::Text;
+    const auto busy = [&] { printProblem(texts, aboutHolder(Text::Opdrachtregel_Bezig, holder)); };
+    Text problem = Text::Opdrachtregel_AntwoordtNiet;
     switch (tolvan::changeInRunningInstance(instance, busy)) {
     case tolvan::ChangeHandOver::Done:
         return tolvan::ExitDone;
     case tolvan::ChangeHandOver::Failed:
-        problem = "could not change the wallpaper";
+        problem = Text::Opdrachtregel_NietGewisseld;
         break;
     case tolvan::ChangeHandOver::HolderEnded:
-        problem = "ended before the change was done";
+        problem = Text::Opdrachtregel_GestoptVoorWissel;
         break;
     case tolvan::ChangeHandOver::Untold:
-        problem = "did not tell how the change ended";
+        problem = Text::Opdrachtregel_ZegtNietHoe;
         break;
     case tolvan::ChangeHandOver::NoAnswer:
-        problem = "does not answer";
+        problem = Text::Opdrachtregel_AntwoordtNiet;
         break;
     }
-    std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) %s\n", static_cast<long long>(holder), problem);
+    printProblem(texts, aboutHolder(problem, holder));
     return tolvan::ExitFailed;
 }
 
 // Gives the command to the Tolvan that runs from this folder; the exit code.
-int handOver(tolvan::InstanceLock &instance, tolvan::Command command)
+int handOver(tolvan::InstanceLock &instance, tolvan::Command command, const LazyTexts &texts)
 {
     const qint64 holder = instance.holder();
     if (command == tolvan::Command::Change)
-        return handOverChange(instance, holder);
+        return handOverChange(instance, holder, texts);
     if (!tolvan::handOverToRunningInstance(instance, requestOf(command))) {
-        std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) does not answer\n",
-                     static_cast<long long>(holder));
+        printProblem(texts, aboutHolder(tolvan::Text::Opdrachtregel_AntwoordtNiet, holder));
         return tolvan::ExitFailed;
     }
     if (command == tolvan::Command::Quit && !tolvan::waitUntilInstanceEnded(instance, QuitWaitMs)) {
-        std::fprintf(stderr, "Tolvan: the running Tolvan (process %lld) did not end\n",
-                     static_cast<long long>(holder));
+        printProblem(texts, aboutHolder(tolvan::Text::Opdrachtregel_StoptNiet, holder));
         return tolvan::ExitFailed;
     }
     return tolvan::ExitDone;
@@ -87,13 +101,23 @@ int handOver(tolvan::InstanceLock &instance, tolvan::Command command)
 int main(int argc, char *argv[])
 {
     // The commands that start nothing are answered before anything else: they need no display.
+    // What they print is in the language chosen on the settings page.
     const tolvan::CommandLine commandLine = tolvan::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const tolvan::ProgramFolder folder = tolvan::ProgramFolder::ofRunningExecutable();
+    std::optional<tolvan::LanguageTexts> chosen;
+    const LazyTexts texts = [&folder, &chosen]() -> const tolvan::LanguageTexts & {
+        if (!chosen)
+            chosen = tolvan::chosenLanguage(folder);
+        return *chosen;
+    };
     switch (commandLine.command) {
     case tolvan::Command::Usage:
-        std::fprintf(stderr, "Tolvan: %s\nTry 'Tolvan --help' for the commands.\n", commandLine.error.c_str());
+        printProblem(texts, commandLine.error);
+        std::fprintf(stderr, "%s\n",
+                     texts().render(tolvan::Message(tolvan::Text::Opdrachtregel_ProbeerHulp)).toLocal8Bit().constData());
         return tolvan::ExitUsage;
     case tolvan::Command::Help:
-        std::fputs(tolvan::usageText().c_str(), stdout);
+        std::fputs(tolvan::usageText(texts()).toLocal8Bit().constData(), stdout);
         return tolvan::ExitDone;
     case tolvan::Command::Version:
         std::printf("Tolvan %s\n", tolvan::GetVersionText("%d.%d.%d").c_str());
@@ -105,12 +129,11 @@ int main(int argc, char *argv[])
     // One running program per program folder: a second start hands its command (or, without one,
     // the request to come forward) to the first one and ends before it reads or writes anything
     // of the folder. That needs no display either.
-    const tolvan::ProgramFolder folder = tolvan::ProgramFolder::ofRunningExecutable();
     tolvan::InstanceLock instance(folder.root());
     if (!instance.tryTake())
-        return handOver(instance, commandLine.command);
+        return handOver(instance, commandLine.command, texts);
     if (commandLine.command == tolvan::Command::Quit) {
-        std::fputs("Tolvan: Tolvan is not running\n", stderr);
+        printProblem(texts, tolvan::Message(tolvan::Text::Opdrachtregel_DraaitNiet));
         return tolvan::ExitDone;
     }
 

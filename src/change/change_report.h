@@ -1,8 +1,7 @@
 #pragma once
 
+#include "texts/message.h"
 #include "wallpaper/bitmap.h"
-
-#include <QString>
 
 #include <string>
 
@@ -21,8 +20,8 @@ public:
     virtual void showPictureInfo(const std::string &imageId) = 0;
     // A picture's file is gone: the pictures whose files are gone are marked, the lists follow.
     virtual void picturesMissing() = 0;
-    // An error the user must read.
-    virtual void message(const QString &text) = 0;
+    // An error the user must read, to be put in the user's language.
+    virtual void message(const Message &text) = 0;
     // The desktop shows the new wallpaper, titled `title` (bytes of the images table).
     virtual void wallpaperShown(const std::string &title) = 0;
     // The change command made its change: the countdown to the next one starts anew.

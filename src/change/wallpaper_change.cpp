@@ -3,6 +3,7 @@
 #include "change/canvas_give_back.h"
 #include "change/change_report.h"
 #include "change/off_thread_runner.h"
+#include "core/failure_message.h"
 #include "core/settings_file.h"
 #include "texts/text_codec.h"
 #include "platform/desktop/set_wallpaper_ext.h"
@@ -127,7 +128,7 @@ bool WallpaperChange::changeToNextPicture()
         return false;
     case SelectionOutcome::InvalidIndex:
         report_.message(
-            QStringLiteral("'%1' is geen geldig geheel getal").arg(displayText(data_.settings.Edit1)));
+            Message(Text::Afbeeldingen_GeenGeheelGetal, {Message::plain(displayText(data_.settings.Edit1))}));
         return false;
     case SelectionOutcome::Chosen:
         break;
@@ -142,7 +143,7 @@ bool WallpaperChange::changeToNextPicture()
     try {
         found = loadChangePicture(selection.id, composed, picture);
     } catch (const std::exception &error) {
-        report_.message(displayText(error.what()));
+        report_.message(failureMessage(error));
         return false;
     }
     if (!previewShown(selection.id, found ? &picture.thumbnail : nullptr))
@@ -165,7 +166,7 @@ bool WallpaperChange::WisselWall(const std::string &imageId, const std::string &
     try {
         found = loadChangePicture(imageId, composed, picture);
     } catch (const std::exception &error) {
-        report_.message(displayText(error.what()));
+        report_.message(failureMessage(error));
         return false;
     }
     if (!found) {
@@ -242,7 +243,7 @@ bool WallpaperChange::show(const ChangeComposition &composition, const std::stri
             worker_->run([&] { composeWallpaperInto(*buffers_, composition.input, *picture.picture, loadSecond); });
         }
     } catch (const std::exception &error) {
-        report_.message(displayText(error.what()));
+        report_.message(failureMessage(error));
         return false;
     }
     try {
@@ -264,7 +265,7 @@ bool WallpaperChange::show(const ChangeComposition &composition, const std::stri
         report_.wallpaperShown(title);
         return true;
     } catch (const std::exception &error) {
-        report_.message(displayText(error.what()));
+        report_.message(failureMessage(error));
         return false;
     }
 }

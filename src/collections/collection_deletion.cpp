@@ -17,7 +17,7 @@ namespace {
 void requireTableFile(const std::string &path)
 {
     if (::access(path.c_str(), F_OK) != 0)
-        throw ioErrorFromErrno("Lezen", path, errno);
+        throw ioErrorFromErrno(FileAction::Read, path, errno);
 }
 
 // `table` without the rows of collection `number`; an empty table when none is left.

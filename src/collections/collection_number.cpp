@@ -1,5 +1,7 @@
 #include "collections/collection_number.h"
 
+#include "texts/text_codec.h"
+
 #include <limits>
 
 namespace tolvan {
@@ -34,7 +36,7 @@ int requireCollectionNumber(const std::string &number)
 {
     if (const auto value = collectionNumberValue(number))
         return *value;
-    throw CollectionNumberError("'" + number + "' is geen geldig geheel getal");
+    throw CollectionNumberError(Message(Text::Afbeeldingen_GeenGeheelGetal, {Message::plain(displayText(number))}));
 }
 
 CollectionKind collectionKindOf(int number)

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "texts/message.h"
+
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace tolvan {
 
-// A collection number that is not a whole number where one is needed. what() is the
-// Dutch conversion message: "'<text>' is geen geldig geheel getal".
-class CollectionNumberError : public std::runtime_error {
+// A collection number that is not a whole number where one is needed. message() is the
+// conversion message, "'<text>' is geen geldig geheel getal" in Dutch.
+class CollectionNumberError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };
 
 // The collection number read as a whole number: optional sign and decimal digits,

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,16 +29,11 @@ void syncFolder(const std::string &path)
 
 } // namespace
 
-IoError ioErrorFromErrno(const std::string &action, const std::string &path, int error)
-{
-    return IoError(action + " van \"" + path + "\" is mislukt: " + std::strerror(error));
-}
-
 void writeDurably(const std::string &temporaryPath, std::string_view bytes)
 {
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw ioErrorFromErrno("Schrijven", temporaryPath, errno);
+        throw ioErrorFromErrno(FileAction::Write, temporaryPath, errno);
     int error = writeAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
@@ -47,14 +41,14 @@ void writeDurably(const std::string &temporaryPath, std::string_view bytes)
         error = errno;
     if (error != 0) {
         ::unlink(temporaryPath.c_str());
-        throw ioErrorFromErrno("Schrijven", temporaryPath, error);
+        throw ioErrorFromErrno(FileAction::Write, temporaryPath, error);
     }
 }
 
 void replaceWith(const std::string &temporaryPath, const std::string &path)
 {
     if (std::rename(temporaryPath.c_str(), path.c_str()) != 0)
-        throw ioErrorFromErrno("Vervangen", path, errno);
+        throw ioErrorFromErrno(FileAction::Replace, path, errno);
     syncFolder(path);
 }
 

@@ -1,6 +1,7 @@
 #include "core/bounded_file.h"
 
 #include "core/io_error.h"
+#include "texts/text_codec.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,9 +15,14 @@ namespace tolvan {
 
 namespace {
 
-IoError refusal(const std::string &path, const std::string &reason)
+IoError refusal(const std::string &path, Message reason)
 {
-    return IoError("Lezen van \"" + path + "\" is mislukt: " + reason);
+    return IoError(Message(Text::Bestanden_LezenMislukt, {Message::plain(displayText(path)), std::move(reason)}));
+}
+
+IoError tooLarge(const std::string &path, std::size_t maxBytes)
+{
+    return refusal(path, Message(Text::Bestanden_GroterDan, {Message::number(static_cast<long long>(maxBytes))}));
 }
 
 } // namespace
@@ -27,17 +33,17 @@ std::optional<RegularFile> RegularFile::open(const std::string &path)
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        throw ioErrorFromErrno("Lezen", path, errno);
+        throw ioErrorFromErrno(FileAction::Read, path, errno);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        throw ioErrorFromErrno("Lezen", path, error);
+        throw ioErrorFromErrno(FileAction::Read, path, error);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw refusal(path, "het is geen gewoon bestand");
+        throw refusal(path, Message(Text::Bestanden_GeenGewoonBestand));
     }
     return RegularFile(path, fd, static_cast<std::size_t>(info.st_size));
 }
@@ -81,7 +87,7 @@ std::string RegularFile::readStart(std::size_t maxBytes) const
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw ioErrorFromErrno("Lezen", path_, errno);
+            throw ioErrorFromErrno(FileAction::Read, path_, errno);
         }
         if (got == 0)
             break;
@@ -97,11 +103,11 @@ std::optional<std::string> readBoundedFile(const std::string &path, std::size_t 
     if (!file)
         return std::nullopt;
     if (file->size() > maxBytes)
-        throw refusal(path, "het bestand is groter dan " + std::to_string(maxBytes) + " bytes");
+        throw tooLarge(path, maxBytes);
     // One byte more than allowed tells a file that grew since it was opened.
     std::string bytes = file->readStart(maxBytes + 1);
     if (bytes.size() > maxBytes)
-        throw refusal(path, "het bestand is groter dan " + std::to_string(maxBytes) + " bytes");
+        throw tooLarge(path, maxBytes);
     return bytes;
 }
 

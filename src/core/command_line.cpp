@@ -1,5 +1,9 @@
 #include "core/command_line.h"
 
+#include "core/language_texts.h"
+
+#include <QStringList>
+
 #include <array>
 #include <string_view>
 
@@ -44,9 +48,33 @@ bool contains(const std::array<std::string_view, N> &names, std::string_view nam
     return false;
 }
 
-CommandLine usage(std::string error)
+CommandLine usage(Text key, std::vector<Message> values)
 {
-    return CommandLine{Command::Usage, std::move(error)};
+    return CommandLine{Command::Usage, Message(key, std::move(values))};
+}
+
+// `text` cut at blanks into lines of at most `width` characters. The text starts at column
+// `indent`, and every further line is indented as far.
+QString wrapped(const QString &text, int width, int indent)
+{
+    QString result;
+    int column = indent;
+    bool lineEmpty = true;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lineEmpty && column + 1 + word.size() > width) {
+            result += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            result += QLatin1Char(' ');
+            ++column;
+        }
+        result += word;
+        column += static_cast<int>(word.size());
+        lineEmpty = false;
+    }
+    return result;
 }
 
 } // namespace
@@ -63,47 +91,45 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
                 continue;
             known = true;
             if (result.command != Command::Start && result.command != name.command)
-                return usage("only one command at a time: " + chosen + " and " + argument);
+                return usage(Text::Opdrachtregel_EenOpdracht, {Message::plain(chosen), Message::plain(argument)});
             result.command = name.command;
             chosen = argument;
         }
         if (known)
             continue;
         if (argument.size() < 2 || argument[0] != '-')
-            return usage("unexpected argument '" + argument + "'");
+            return usage(Text::Opdrachtregel_OnverwachtArgument, {Message::plain(argument)});
         bool hasInlineValue = false;
         const std::string_view name = toolkitName(argument, hasInlineValue);
         if (contains(ToolkitFlags, name) && !hasInlineValue)
             continue;
         if (contains(ToolkitOptionsWithValue, name)) {
             if (!hasInlineValue && ++i == arguments.size())
-                return usage("option '" + argument + "' needs a value");
+                return usage(Text::Opdrachtregel_WaardeNodig, {Message::plain(argument)});
             continue;
         }
-        return usage("unknown option '" + argument + "'");
+        return usage(Text::Opdrachtregel_OnbekendeOptie, {Message::plain(argument)});
     }
     return result;
 }
 
-std::string usageText()
+QString usageText(const LanguageTexts &texts)
 {
-    return "Usage: Tolvan [command]\n"
-           "\n"
-           "Without a command Tolvan starts, or brings the Tolvan already running from this\n"
-           "program folder to the front.\n"
-           "\n"
-           "Commands (given to the Tolvan running from this program folder):\n"
-           "  --change   change to the next wallpaper, as a double click on the tray icon,\n"
-           "             and wait until it is shown; starts Tolvan first when it is not\n"
-           "             running\n"
-           "  --show     open the window on \"Collecties\"; starts Tolvan when it is not running\n"
-           "  --quit     save everything and end Tolvan, as \"Afsluiten\"; does nothing when\n"
-           "             Tolvan is not running\n"
-           "  --version  print the version and end\n"
-           "  --help     print this text and end\n"
-           "\n"
-           "Exit codes: 0 done, 1 the running Tolvan did not answer, did not end or could\n"
-           "not change the wallpaper, 2 a wrong command line.\n";
+    constexpr int Width = 79;
+    constexpr int Column = 13; // where the commands' descriptions start
+    const auto text = [&texts](Text key) { return texts.render(Message(key)); };
+    const auto command = [&](const char *option, Text key) {
+        const QString name = QStringLiteral("  ") + QLatin1String(option);
+        return name + QString(Column - name.size(), QLatin1Char(' ')) + wrapped(text(key), Width, Column)
+            + QLatin1Char('\n');
+    };
+    return wrapped(text(Text::Opdrachtregel_Gebruik), Width, 0) + QStringLiteral("\n\n")
+        + wrapped(text(Text::Opdrachtregel_Uitleg), Width, 0) + QStringLiteral("\n\n")
+        + wrapped(text(Text::Opdrachtregel_Opdrachten), Width, 0) + QLatin1Char('\n')
+        + command("--change", Text::Opdrachtregel_Wissel) + command("--show", Text::Opdrachtregel_Toon)
+        + command("--quit", Text::Opdrachtregel_Sluit) + command("--version", Text::Opdrachtregel_Versie)
+        + command("--help", Text::Opdrachtregel_Hulp) + QLatin1Char('\n')
+        + wrapped(text(Text::Opdrachtregel_Afsluitcodes), Width, 0) + QLatin1Char('\n');
 }
 
 } // namespace tolvan

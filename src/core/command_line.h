@@ -1,9 +1,15 @@
 #pragma once
 
+#include "texts/message.h"
+
+#include <QString>
+
 #include <string>
 #include <vector>
 
 namespace tolvan {
+
+class LanguageTexts;
 
 // What the command line asks of the main program.
 enum class Command {
@@ -18,15 +24,15 @@ enum class Command {
 
 struct CommandLine {
     Command command = Command::Start;
-    std::string error; // for Command::Usage: one line that says what is wrong
+    Message error = Message::plain(QString()); // for Command::Usage: what is wrong, in one line
 };
 
 // Reads the arguments after the program name. The window toolkit's own options (-platform
 // xcb, -display :1, -style ..., and their "--" forms) are let through for it to read.
 CommandLine parseCommandLine(const std::vector<std::string> &arguments);
 
-// The text that --help prints.
-std::string usageText();
+// The text that --help prints, in the language given.
+QString usageText(const LanguageTexts &texts);
 
 // Exit codes of the commands.
 inline constexpr int ExitDone = 0;

@@ -10,11 +10,18 @@ namespace tolvan {
 class IoError : public MessageError {
 public:
     using MessageError::MessageError;
-    // Transitional: a Dutch sentence made below the window. To be replaced by a Message.
-    explicit IoError(const std::string &dutch) : MessageError(Message::plain(dutch)) {}
 };
 
-// "<action> van <path> is mislukt: <reason of errno>".
-IoError ioErrorFromErrno(const std::string &action, const std::string &path, int error);
+// What was done to a file when it failed.
+enum class FileAction {
+    Read,    // "Lezen"
+    Write,   // "Schrijven"
+    Replace, // "Vervangen": a rename over the old file
+    Create,  // "Aanmaken": a folder or a new file
+    Flush,   // "Wegschrijven": the data to the disk
+};
+
+// "<action> van "<path>" is mislukt: <why errno says>".
+IoError ioErrorFromErrno(FileAction action, const std::string &path, int error);
 
 } // namespace tolvan

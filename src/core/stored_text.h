@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include "texts/message.h"
+
 #include <string_view>
 
 namespace tolvan {
@@ -10,8 +11,16 @@ namespace tolvan {
 // is checked with this before it is stored.
 bool isStorableText(std::string_view text);
 
-// The Dutch message shown when a text is refused; `what` names the field
-// ("De naam", "De titel", ...).
-std::string unstorableTextMessage(const std::string &what);
+// The fields whose text is checked.
+enum class StoredField {
+    Name,           // a collection's name typed in the dialog
+    Title,          // a picture's title
+    Source,         // a picture's source
+    CollectionName, // a collection's name from a package
+    Folder,         // a linked collection's folder
+};
+
+// The message shown when the text of `field` is refused.
+Message unstorableText(StoredField field);
 
 } // namespace tolvan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ini_file.h"
+#include "core/language_texts.h"
 
 #include <string>
 
@@ -25,9 +26,20 @@ struct CheckFileTexts {
     CheckLines pictures;
 };
 
+// The lines shown where the check file has none, in the user's language (the bytes of its
+// language file).
+struct CheckFallbacks {
+    std::string version1;
+    std::string version2;
+    std::string pictures1;
+    std::string pictures2;
+};
+CheckFallbacks checkFallbacks(const LanguageTexts &texts);
+
 // The texts of the check file for one language word. A missing key, a missing
-// section or a file that is no INI file at all gives the fixed fallbacks; both
-// links then lead to the site address followed by "tolvan/".
-CheckFileTexts readCheckFile(const IniFile &file, const std::string &languageWord, const std::string &siteAddress);
+// section or a file that is no INI file at all gives the fallbacks (Dutch unless
+// given); both links then lead to the site address followed by "tolvan/".
+CheckFileTexts readCheckFile(const IniFile &file, const std::string &languageWord, const std::string &siteAddress,
+                             const CheckFallbacks &fallbacks = checkFallbacks(LanguageTexts()));
 
 } // namespace tolvan

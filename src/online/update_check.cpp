@@ -2,6 +2,7 @@
 
 #include "core/bounded_file.h"
 #include "core/date_time.h"
+#include "core/failure_message.h"
 #include "core/file_lookup.h"
 #include "core/ini_file.h"
 #include "core/settings_file.h"
@@ -34,7 +35,7 @@ QImage loadIcon(const ProgramFolder &folder, const std::string &name)
     QImage icon;
     const auto found = findFileIgnoringCase(path);
     if (!found || !icon.load(QString::fromStdString(*found), "PNG"))
-        throw std::runtime_error("Het bestand \"" + path + "\" kan niet worden gelezen.");
+        throw MessageError(Message(Text::Pakketten_ControlePictogramOnleesbaar, {Message::plain(displayText(path))}));
     return icon;
 }
 
@@ -78,7 +79,7 @@ void UpdateCheck::BitBtn2Click()
         site_ = makerSite(folder_.path(FileName::Config));
         download_.start(QUrl(QString::fromStdString(site_ + "tolvan/check.dat")), folder_.path(FileName::CheckFile));
     } catch (const std::exception &error) {
-        emit message(displayText(error.what()));
+        emit message(texts_.render(failureMessage(error)));
         end();
     }
 }
@@ -92,7 +93,7 @@ void UpdateCheck::downloadFinished(bool ok)
     try {
         showResult();
     } catch (const std::exception &error) {
-        emit message(displayText(error.what()));
+        emit message(texts_.render(failureMessage(error)));
     }
     end();
 }
@@ -107,7 +108,8 @@ void UpdateCheck::showResult()
     content.picturesIcon = loadIcon(folder_, "Dog32.png");
     // Someone else may have put something else there: a regular file of download size only.
     const CheckFileTexts texts =
-        readCheckFile(IniFile::loadBounded(*checkFile, FileCap::CheckFile), languageWord_, site_);
+        readCheckFile(IniFile::loadBounded(*checkFile, FileCap::CheckFile), languageWord_, site_,
+                      checkFallbacks(texts_));
     if (settings_.checkVersion)
         content.version = texts.version;
     if (settings_.checkPictures)

@@ -1,5 +1,7 @@
 #include "packages/association_files.h"
 
+#include "texts/text_codec.h"
+
 namespace tolvan {
 
 std::string packageMimeInfoText()
@@ -35,14 +37,14 @@ std::string desktopExecArgument(std::string_view argument)
     return value;
 }
 
-std::optional<std::string> importerPathProblem(std::string_view importerPath)
+std::optional<Message> importerPathProblem(std::string_view importerPath)
 {
     if (importerPath.empty() || importerPath.front() != '/')
-        return "Het pad van importer (" + std::string(importerPath) + ") is geen volledig pad.";
+        return Message(Text::Pakketten_ImporterPadNietVolledig, {Message::plain(displayText(importerPath))});
     for (const char c : importerPath) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f)
-            return std::string("Het pad van importer bevat een stuurteken.");
+            return Message(Text::Pakketten_ImporterPadStuurteken);
     }
     return std::nullopt;
 }

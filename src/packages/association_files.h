@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/message.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ std::string desktopExecArgument(std::string_view argument);
 
 // Why `importerPath` cannot be written into a desktop entry, or nothing: it must be
 // an absolute path without control characters.
-std::optional<std::string> importerPathProblem(std::string_view importerPath);
+std::optional<Message> importerPathProblem(std::string_view importerPath);
 
 // The desktop entry that opens a package file with `importer`, its path as the one
 // argument.

@@ -38,12 +38,12 @@ bool writeWhenDifferent(const std::string &path, const std::string &text)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     if (error)
-        throw ioErrorFromErrno("Aanmaken", std::filesystem::path(path).parent_path().string(), error.value());
+        throw ioErrorFromErrno(FileAction::Create, std::filesystem::path(path).parent_path().string(), error.value());
     writeFileAtomically(path, text);
     return true;
 }
 
-void fail(AssociationResult &result, std::string problem)
+void fail(AssociationResult &result, Message problem)
 {
     result.ok = false;
     result.problems.push_back(std::move(problem));
@@ -60,7 +60,7 @@ void registerMimeType(const std::string &data, AssociationResult &result)
     result.changed = true;
     const ToolRun run = runTool("update-mime-database", {mimeFolder}, ToolTimeoutMs);
     if (!run.ok)
-        fail(result, run.problem);
+        fail(result, *run.problem);
 }
 
 void registerDesktopEntry(const std::string &data, const std::string &importerPath, AssociationResult &result)
@@ -124,7 +124,7 @@ void makeDefault(AssociationResult &result)
     const ToolRun run = runTool("xdg-mime", {"default", PackageAssociation::DesktopFileName, PackageAssociation::MimeType},
                                 ToolTimeoutMs);
     if (!run.ok)
-        fail(result, run.problem);
+        fail(result, *run.problem);
 }
 
 } // namespace
@@ -138,7 +138,7 @@ AssociationResult registerPackageAssociation(const std::string &importerPath)
     }
     const auto data = dataHome();
     if (!data) {
-        fail(result, "De map voor gebruikersgegevens is onbekend: HOME en XDG_DATA_HOME zijn niet gezet.");
+        fail(result, Message(Text::Pakketten_GebruikersmapOnbekend));
         return result;
     }
     try {
@@ -146,7 +146,7 @@ AssociationResult registerPackageAssociation(const std::string &importerPath)
         registerDesktopEntry(*data, importerPath, result);
         makeDefault(result);
     } catch (const IoError &error) {
-        fail(result, error.what());
+        fail(result, error.message());
     }
     return result;
 }

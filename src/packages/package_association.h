@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/message.h"
+
 #include <string>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace tolvan {
 struct AssociationResult {
     bool ok = true;                    // every step succeeded
     bool changed = false;              // a file was written or the default was set
-    std::vector<std::string> problems; // Dutch messages of the steps that failed
+    std::vector<Message> problems;     // what went wrong in the steps that failed
 };
 
 // Makes `importer` the program that opens ".tvp" files for the current user (the

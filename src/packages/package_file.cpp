@@ -71,7 +71,7 @@ RegularFile openPackage(const std::string &path)
 {
     auto file = RegularFile::open(path);
     if (!file)
-        throw ioErrorFromErrno("Lezen", path, ENOENT);
+        throw ioErrorFromErrno(FileAction::Read, path, ENOENT);
     return std::move(*file);
 }
 
@@ -94,18 +94,18 @@ void PackageFile::copyTailTo(std::size_t offset, const std::string &path) const
     const std::string temporary = path + ".tmp";
     const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (target < 0)
-        throw ioErrorFromErrno("Schrijven", temporary, errno);
+        throw ioErrorFromErrno(FileAction::Write, temporary, errno);
     int error = offset < size_ ? copyRange(file_.descriptor(), offset, size_, target) : 0;
     if (::close(target) != 0 && error == 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        throw ioErrorFromErrno("Schrijven", temporary, error);
+        throw ioErrorFromErrno(FileAction::Write, temporary, error);
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
-        throw ioErrorFromErrno("Vervangen", path, error);
+        throw ioErrorFromErrno(FileAction::Replace, path, error);
     }
 }
 
@@ -113,11 +113,11 @@ void flushFileSystemOf(const std::string &folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        throw ioErrorFromErrno("Wegschrijven", folder, errno);
+        throw ioErrorFromErrno(FileAction::Flush, folder, errno);
     const int error = ::syncfs(descriptor) == 0 ? 0 : errno;
     ::close(descriptor);
     if (error != 0)
-        throw ioErrorFromErrno("Wegschrijven", folder, error);
+        throw ioErrorFromErrno(FileAction::Flush, folder, error);
 }
 
 } // namespace tolvan

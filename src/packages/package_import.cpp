@@ -6,6 +6,7 @@
 #include "packages/package_file.h"
 #include "packages/package_header.h"
 #include "packages/package_names.h"
+#include "texts/text_codec.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -32,7 +33,7 @@ std::vector<std::string> packageFilesIn(const std::string &importFolder)
     if (!dir) {
         if (errno == ENOENT || errno == ENOTDIR)
             return names;
-        throw ioErrorFromErrno("Lezen", importFolder, errno);
+        throw ioErrorFromErrno(FileAction::Read, importFolder, errno);
     }
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
@@ -63,25 +64,25 @@ bool hasCollection(const Table &collections, const std::string &number)
 
 // Why a package cannot be imported, or nothing. The image id names a file and the
 // header values go into tables that have no escaping.
-std::optional<std::string> refusalReason(std::size_t packageSize, const PackageHeader &header, const Table &collections)
+std::optional<Message> refusalReason(std::size_t packageSize, const PackageHeader &header, const Table &collections)
 {
     if (packageSize <= PackagePictureOffset)
-        return std::string("Het pakket bevat geen afbeelding.");
+        return Message(Text::Pakketten_GeenAfbeelding);
     if (auto problem = imageIdProblem(header.imageId))
         return problem;
     if (!isStorableText(header.title))
-        return unstorableTextMessage("De titel");
+        return unstorableText(StoredField::Title);
     if (!isStorableText(header.source))
-        return unstorableTextMessage("De bron");
+        return unstorableText(StoredField::Source);
     if (!hasCollection(collections, packageCollectionNumber(header.imageId)) && !isStorableText(header.collectionName))
-        return unstorableTextMessage("De collectienaam");
+        return unstorableText(StoredField::CollectionName);
     return std::nullopt;
 }
 
 void ensureFolder(const std::string &path)
 {
     if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-        throw ioErrorFromErrno("Aanmaken", path, errno);
+        throw ioErrorFromErrno(FileAction::Create, path, errno);
 }
 
 void addCollectionRow(Table &collections, const std::string &number, const std::string &name)
@@ -109,8 +110,11 @@ void addImageRow(Table &images, const PackageHeader &header, const std::string &
 
 void removePackage(const std::string &path, PackageImportResult &result)
 {
-    if (::unlink(path.c_str()) != 0)
-        result.deletionErrors.push_back(path + " verwijderen niet gelukt (read only?), error=" + std::to_string(errno));
+    if (::unlink(path.c_str()) != 0) {
+        const int error = errno;
+        result.deletionErrors.push_back(
+            Message(Text::Pakketten_VerwijderenMislukt, {Message::plain(displayText(path)), Message::number(error)}));
+    }
 }
 
 // One package: read, check, picture, collection row, picture row, removal.
@@ -120,12 +124,13 @@ void importPackage(const ProgramFolder &folder, const std::string &foundName, Ta
     const std::string wanted = folder.path(FileName::ImportFolder) + packageNameToOpen(foundName);
     const auto path = findFileIgnoringCase(wanted);
     if (!path)
-        throw ioErrorFromErrno("Lezen", wanted, ENOENT);
+        throw ioErrorFromErrno(FileAction::Read, wanted, ENOENT);
     const PackageFile package(*path);
     const PackageHeader header = parsePackageHeader(package.headerBytes());
 
     if (auto reason = refusalReason(package.size(), header, collections)) {
-        result.refusals.push_back("Het pakket \"" + printableForMessage(*path) + "\" is geweigerd: " + *reason);
+        const Message shownPath = Message::plain(displayText(printableForMessage(*path)));
+        result.refusals.push_back(Message(Text::Pakketten_Geweigerd, {shownPath, std::move(*reason)}));
         removePackage(*path, result);
         return;
     }
@@ -159,7 +164,7 @@ PackageImportResult importPackages(const ProgramFolder &folder, Table &collectio
             importPackage(folder, name, collections, images, result);
     } catch (const IoError &error) {
         result.completed = false;
-        result.failure = error.what();
+        result.failure = error.message();
     }
     return result;
 }

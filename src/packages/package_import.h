@@ -2,6 +2,7 @@
 
 #include "core/program_folder.h"
 #include "core/table.h"
+#include "texts/message.h"
 
 #include <optional>
 #include <string>
@@ -24,17 +25,17 @@ struct PackageImportResult {
     bool noDuplicate = true;
 
     // False when a package or picture file could not be read or written: the scan
-    // ended at that package, which stays in the import folder; `failure` holds the
-    // message and the steps after the scan do not run.
+    // ended at that package, which stays in the import folder; `failure` says what
+    // went wrong and the steps after the scan do not run.
     bool completed = true;
-    std::string failure;
+    std::optional<Message> failure;
 
-    // Packages that could not be removed: "<path> verwijderen niet gelukt (read
-    // only?), error=<number>", in the order they occurred.
-    std::vector<std::string> deletionErrors;
+    // Packages that could not be removed (their path and the system's error number),
+    // in the order they occurred.
+    std::vector<Message> deletionErrors;
 
-    // Packages refused and removed without a picture or rows, each with a Dutch reason.
-    std::vector<std::string> refusals;
+    // Packages refused and removed without a picture or rows, each with its reason.
+    std::vector<Message> refusals;
 
     // The tables and settings are to be saved after the scan.
     bool saveDue() const { return completed && noDuplicate; }

@@ -1,5 +1,7 @@
 #include "packages/package_names.h"
 
+#include "texts/text_codec.h"
+
 namespace tolvan {
 
 namespace {
@@ -38,16 +40,17 @@ std::string packageNameToOpen(const std::string &foundName)
     return foundName;
 }
 
-std::optional<std::string> imageIdProblem(std::string_view id)
+std::optional<Message> imageIdProblem(std::string_view id)
 {
-    const std::string shown = "De beeldcode \"" + printableForMessage(id) + "\"";
+    const Message shownId = Message::plain(displayText(printableForMessage(id)));
+    const auto problem = [&shownId](Text text) { return Message(text, {shownId}); };
     if (id.size() < MinimumIdLength)
-        return shown + " is korter dan 9 tekens.";
+        return problem(Text::Pakketten_BeeldcodeTeKort);
     if (id.size() > MaximumIdLength)
-        return shown + " is langer dan 31 tekens.";
+        return problem(Text::Pakketten_BeeldcodeTeLang);
     for (const char c : id) {
         if (!isIdCharacter(c))
-            return shown + " mag alleen letters, cijfers, \"-\" en \"_\" bevatten.";
+            return problem(Text::Pakketten_BeeldcodeTekens);
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/message.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +18,10 @@ bool isPackageFileName(std::string_view name);
 // `importer` and is opened as found, so that it never blocks later scans.
 std::string packageNameToOpen(const std::string &foundName);
 
-// The image id names the picture file "images/<id>.jpg". Returns the Dutch reason
-// why `id` cannot be used, or nothing when it can: it must have 9 to 31
-// characters, each a letter, a digit, "-" or "_".
-std::optional<std::string> imageIdProblem(std::string_view id);
+// The image id names the picture file "images/<id>.jpg". Returns the reason why `id`
+// cannot be used, or nothing when it can: it must have 9 to 31 characters, each a
+// letter, a digit, "-" or "_".
+std::optional<Message> imageIdProblem(std::string_view id);
 
 // The collection number of a package picture: "0" and characters 8 and 9 of its id.
 // The id must have at least 9 characters.

@@ -18,22 +18,24 @@ ToolRun runTool(const std::string &program, const std::vector<std::string> &argu
     process.start();
 
     ToolRun run;
+    const Message shownProgram = Message::plain(program);
     if (!process.waitForStarted(timeoutMs)) {
-        run.problem = "Het programma \"" + program + "\" kon niet worden gestart.";
+        run.problem = Message(Text::Pakketten_ProgrammaNietGestart, {shownProgram});
         return run;
     }
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(timeoutMs);
-        run.problem = "Het programma \"" + program + "\" was niet binnen " + std::to_string(timeoutMs / 1000)
-            + " seconden klaar.";
+        run.problem = Message(Text::Pakketten_ProgrammaNietKlaar, {shownProgram, Message::number(timeoutMs / 1000)});
         return run;
     }
     run.output = process.readAllStandardOutput().toStdString();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const std::string errors = process.readAllStandardError().trimmed().toStdString();
-        run.problem = "Het programma \"" + program + "\" eindigde met code " + std::to_string(process.exitCode())
-            + (errors.empty() ? std::string(".") : ": " + errors);
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError().trimmed());
+        const Message code = Message::number(process.exitCode());
+        run.problem = errors.isEmpty()
+            ? Message(Text::Pakketten_ProgrammaFoutcode, {shownProgram, code})
+            : Message(Text::Pakketten_ProgrammaFoutcodeMelding, {shownProgram, code, Message::plain(errors)});
         return run;
     }
     run.ok = true;

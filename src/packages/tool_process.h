@@ -1,5 +1,8 @@
 #pragma once
 
+#include "texts/message.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,7 @@ namespace tolvan {
 struct ToolRun {
     bool ok = false;    // started, finished in time, exit code 0
     std::string output; // standard output
-    std::string problem; // Dutch reason when not ok
+    std::optional<Message> problem; // why, when not ok
 };
 
 // Runs `program` with `arguments` as a list (no shell) and waits at most

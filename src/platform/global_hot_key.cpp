@@ -7,11 +7,11 @@
 
 namespace tolvan {
 
-GlobalHotKey *makeGlobalHotKey(QObject *parent)
+GlobalHotKey *makeGlobalHotKey(QObject *parent, const QString &portalDescription)
 {
     if (qEnvironmentVariable("TOLVAN_HOT_KEY") == QLatin1String("portal")
         || QGuiApplication::platformName() == QLatin1String("wayland"))
-        return new PortalHotKey(parent);
+        return new PortalHotKey(parent, portalDescription);
     return new HotKey(parent);
 }
 

@@ -48,6 +48,7 @@ private:
 
 // The portal on Wayland, the X11 grab elsewhere. TOLVAN_HOT_KEY=portal picks the portal on any
 // platform; the tests use it to reach the portal without a Wayland session.
-GlobalHotKey *makeGlobalHotKey(QObject *parent);
+// portalDescription: what a portal's desktop shows for the key, in the user's language.
+GlobalHotKey *makeGlobalHotKey(QObject *parent, const QString &portalDescription = {});
 
 } // namespace tolvan

@@ -12,7 +12,9 @@
 #include "texts/text_codec.h"
 #include "ui/addon_list_view.h"
 #include "ui/app_context.h"
+#include "ui/built_in_text.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 #include "ui/elided_label.h"
 #include "ui/named_label.h"
 
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <iostream>
 
@@ -58,20 +61,20 @@ AddonPage::AddonPage(AppContext &context, QWidget *parent)
 
 void AddonPage::build()
 {
-    GroupBox15 = place(new QGroupBox(QStringLiteral("Lijst met Add-on s"), this), "GroupBox15", 8, 8, 321, 321);
+    GroupBox15 = place(new QGroupBox(builtInText(Text::Tab4_Box1), this), "GroupBox15", 8, 8, 321, 321);
     StringGrid4 = place(new AddonList(list_, GroupBox15), "StringGrid4", 8, 24, 305, 289);
     connect(StringGrid4, &GridView::cellClick, this, &AddonPage::StringGrid4Click);
 
-    GroupBox16 = place(new QGroupBox(QStringLiteral("Voorbeeld"), this), "GroupBox16", 336, 8, 329, 257);
+    GroupBox16 = place(new QGroupBox(builtInText(Text::Tab4_Box2), this), "GroupBox16", 336, 8, 329, 257);
     Image10 = place(new QLabel(GroupBox16), "Image10", 8, 16, kThumbWidth, kThumbHeight);
 
-    GroupBox17 = place(new QGroupBox(QStringLiteral("Info"), this), "GroupBox17", 336, 272, 329, 121);
+    GroupBox17 = place(new QGroupBox(builtInText(Text::Tab4_Box3), this), "GroupBox17", 336, 272, 329, 121);
     buildInfo();
 
     // Wider than their 129 pixels of design: the captions must fit in this system's font.
-    Button8 = place(new QPushButton(QStringLiteral("Start Add-on Handmatig"), this), "Button8", 8, 336, 185, 25);
-    Button9 = place(new QPushButton(QStringLiteral("Stop Add-on Handmatig"), this), "Button9", 8, 368, 185, 25);
-    Button7 = place(new QPushButton(QStringLiteral("Delete Add-on"), this), "Button7", 200, 336, 129, 25);
+    Button8 = place(new QPushButton(builtInText(Text::Tab4_Button1), this), "Button8", 8, 336, 185, 25);
+    Button9 = place(new QPushButton(builtInText(Text::Tab4_Button2), this), "Button9", 8, 368, 185, 25);
+    Button7 = place(new QPushButton(builtInText(Text::Tab4_Button3), this), "Button7", 200, 336, 129, 25);
     connect(Button8, &QPushButton::clicked, this, &AddonPage::Button8Click);
     connect(Button9, &QPushButton::clicked, this, &AddonPage::Button9Click);
     connect(Button7, &QPushButton::clicked, this, &AddonPage::Button7Click);
@@ -79,8 +82,8 @@ void AddonPage::build()
 
 void AddonPage::buildInfo()
 {
-    const auto caption = [this](const char *name, const char *text, int y) {
-        QLabel *label = place(makeLabel(GroupBox17, name, QString::fromUtf8(text)), name, 8, y, 90, 17);
+    const auto caption = [this](const char *name, Text text, int y) {
+        QLabel *label = place(makeLabel(GroupBox17, name, captionText(languageKey(text).dutch)), name, 8, y, 90, 17);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
@@ -91,11 +94,11 @@ void AddonPage::buildInfo()
         label->setFont(font);
         return label;
     };
-    Label34 = caption("Label34", "Naam", 20);
-    Label35 = caption("Label35", "Versie", 38);
-    Label36 = caption("Label36", "Gemaakt door", 56);
-    Label37 = caption("Label37", "Site", 74);
-    Label38 = caption("Label38", "Mail", 92);
+    Label34 = caption("Label34", Text::Tab4_Label1, 20);
+    Label35 = caption("Label35", Text::Tab4_Label2, 38);
+    Label36 = caption("Label36", Text::Tab4_Label3, 56);
+    Label37 = caption("Label37", Text::Tab4_Label4, 74);
+    Label38 = caption("Label38", Text::Tab4_Label5, 92);
     Label39 = value("Label39", 20);
     Label40 = value("Label40", 38);
     Label41 = value("Label41", 56);
@@ -242,7 +245,9 @@ void AddonPage::Label43Click()
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address, QUrl::DecodedMode);
-    url.setQuery(QStringLiteral("subject=Tolvan Add-on Mail"), QUrl::DecodedMode);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), displayText(ctx_.texts[Text::Meldingen_AddonMailOnderwerp]));
+    url.setQuery(query);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }
@@ -274,14 +279,14 @@ void AddonPage::Button7Click()
         return;
     KillProcessByName(folder);
     if (!DeleteFolderTree(folder))
-        showMessage(this, QStringLiteral("Program folder could not be deleted"));
+        showMessage(this, displayText(ctx_.texts[Text::Meldingen_ProgrammamapNietVerwijderd]));
     list_.removeRow(row);
     listChanged(StringGrid4->col(), row);
     TabSheet4Show();
     try {
         SaveAddonList();
     } catch (const std::exception &error) {
-        showMessage(this, displayText(error.what()));
+        showMessage(this, errorText(ctx_.texts, error));
     }
 }
 

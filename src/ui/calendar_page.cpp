@@ -4,6 +4,7 @@
 #include "platform/monitors.h"
 #include "ui/app_context.h"
 #include "ui/bitmap_pixmap.h"
+#include "ui/built_in_text.h"
 #include "ui/plain_text.h"
 #include "wallpaper/calendar.h"
 #include "wallpaper/calendar_names.h"
@@ -34,9 +35,9 @@ Widget *named(Widget *widget, const char *name)
     return widget;
 }
 
-QGroupBox *group(QWidget *parent, const char *name, const char *title)
+QGroupBox *group(QWidget *parent, const char *name, Text title)
 {
-    return named(new QGroupBox(QString::fromUtf8(title), parent), name);
+    return named(new QGroupBox(builtInText(title), parent), name);
 }
 
 } // namespace
@@ -51,38 +52,38 @@ CalendarPage::CalendarPage(AppContext &context, QWidget *parent) : QWidget(paren
 
 void CalendarPage::build()
 {
-    GroupBox13 = group(this, "GroupBox13", "Kalender Tonen");
-    RadioButton17 = named(new QRadioButton(QStringLiteral("Ja"), GroupBox13), "RadioButton17");
-    RadioButton18 = named(new QRadioButton(QStringLiteral("Nee"), GroupBox13), "RadioButton18");
+    GroupBox13 = group(this, "GroupBox13", Text::Tab3_Box1);
+    RadioButton17 = named(new QRadioButton(builtInText(Text::Tab3_Label1), GroupBox13), "RadioButton17");
+    RadioButton18 = named(new QRadioButton(builtInText(Text::Tab3_Label2), GroupBox13), "RadioButton18");
     auto *showLayout = new QHBoxLayout(GroupBox13);
     showLayout->addWidget(RadioButton17);
     showLayout->addWidget(RadioButton18);
 
-    GroupBox10 = group(this, "GroupBox10", "Plaats");
-    RadioButton10 = named(new QRadioButton(QStringLiteral("Links boven"), GroupBox10), "RadioButton10");
-    RadioButton11 = named(new QRadioButton(QStringLiteral("Links onder"), GroupBox10), "RadioButton11");
-    RadioButton15 = named(new QRadioButton(QStringLiteral("Rechts boven"), GroupBox10), "RadioButton15");
-    RadioButton16 = named(new QRadioButton(QStringLiteral("Rechtsonder"), GroupBox10), "RadioButton16");
+    GroupBox10 = group(this, "GroupBox10", Text::Tab3_Box2);
+    RadioButton10 = named(new QRadioButton(builtInText(Text::Tab3_Label3), GroupBox10), "RadioButton10");
+    RadioButton11 = named(new QRadioButton(builtInText(Text::Tab3_Label4), GroupBox10), "RadioButton11");
+    RadioButton15 = named(new QRadioButton(builtInText(Text::Tab3_Label5), GroupBox10), "RadioButton15");
+    RadioButton16 = named(new QRadioButton(builtInText(Text::Tab3_Label6), GroupBox10), "RadioButton16");
     auto *cornerLayout = new QGridLayout(GroupBox10);
     cornerLayout->addWidget(RadioButton10, 0, 0);
     cornerLayout->addWidget(RadioButton15, 0, 1);
     cornerLayout->addWidget(RadioButton11, 1, 0);
     cornerLayout->addWidget(RadioButton16, 1, 1);
 
-    GroupBox14 = group(this, "GroupBox14", "Monitor");
-    RadioButton21 = named(new QRadioButton(QStringLiteral("Links"), GroupBox14), "RadioButton21");
-    RadioButton22 = named(new QRadioButton(QStringLiteral("Rechts"), GroupBox14), "RadioButton22");
+    GroupBox14 = group(this, "GroupBox14", Text::Tab3_Box3);
+    RadioButton21 = named(new QRadioButton(builtInText(Text::Tab3_Label7), GroupBox14), "RadioButton21");
+    RadioButton22 = named(new QRadioButton(builtInText(Text::Tab3_Label8), GroupBox14), "RadioButton22");
     auto *monitorLayout = new QHBoxLayout(GroupBox14);
     monitorLayout->addWidget(RadioButton21);
     monitorLayout->addWidget(RadioButton22);
 
-    GroupBox11 = group(this, "GroupBox11", "Layout");
-    Label30 = named(plainTextLabel(new QLabel(QStringLiteral("week beginnen op"), GroupBox11)), "Label30");
+    GroupBox11 = group(this, "GroupBox11", Text::Tab3_Box4);
+    Label30 = named(plainTextLabel(new QLabel(builtInText(Text::Tab3_Label9), GroupBox11)), "Label30");
     ComboBox2 = named(new QComboBox(GroupBox11), "ComboBox2");
-    CheckBox9 = named(new QCheckBox(QStringLiteral("Toon maandnaam"), GroupBox11), "CheckBox9");
-    CheckBox12 = named(new QCheckBox(QStringLiteral("Toon jaar"), GroupBox11), "CheckBox12");
-    CheckBox10 = named(new QCheckBox(QStringLiteral("Toon kader om kalender"), GroupBox11), "CheckBox10");
-    CheckBox11 = named(new QCheckBox(QStringLiteral("Toon vandaag"), GroupBox11), "CheckBox11");
+    CheckBox9 = named(new QCheckBox(builtInText(Text::Tab3_Label10), GroupBox11), "CheckBox9");
+    CheckBox12 = named(new QCheckBox(builtInText(Text::Tab3_Label11), GroupBox11), "CheckBox12");
+    CheckBox10 = named(new QCheckBox(builtInText(Text::Tab3_Label12), GroupBox11), "CheckBox10");
+    CheckBox11 = named(new QCheckBox(builtInText(Text::Tab3_Label13), GroupBox11), "CheckBox11");
     auto *layoutLayout = new QVBoxLayout(GroupBox11);
     layoutLayout->addWidget(Label30);
     layoutLayout->addWidget(ComboBox2);
@@ -90,7 +91,7 @@ void CalendarPage::build()
         layoutLayout->addWidget(box);
     layoutLayout->addStretch(1);
 
-    GroupBox12 = group(this, "GroupBox12", "Voorbeeld");
+    GroupBox12 = group(this, "GroupBox12", Text::Tab3_Box5);
     Image6 = named(new QLabel(GroupBox12), "Image6");
     Image6->setFixedSize(393, 281);
     Image6->setAlignment(Qt::AlignLeft | Qt::AlignTop);

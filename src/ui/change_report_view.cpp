@@ -34,9 +34,9 @@ void ChangeReportView::picturesMissing()
     collections_->MarkMissingImages();
 }
 
-void ChangeReportView::message(const QString &text)
+void ChangeReportView::message(const Message &text)
 {
-    showMessage(window_, text);
+    showMessage(window_, ctx_.texts.render(text));
 }
 
 void ChangeReportView::wallpaperShown(const std::string &title)

@@ -26,7 +26,7 @@ public:
     void showPreview(const Bitmap &thumbnail) override;
     void showPictureInfo(const std::string &imageId) override;
     void picturesMissing() override;
-    void message(const QString &text) override;
+    void message(const Message &text) override;
     void wallpaperShown(const std::string &title) override;
     void changeMade() override;
 

@@ -92,8 +92,8 @@ void ChangeTimers::RadioButton6Click()
 void ChangeTimers::reportArming(ChangeSchedule::ArmResult result)
 {
     if (result == ChangeSchedule::ArmResult::WriteFailed)
-        showMessage(window_, QStringLiteral("Het volgende wisselmoment kan niet worden opgeslagen in \"%1\".")
-                                 .arg(QString::fromStdString(ctx_.folder.path(FileName::Config))));
+        showMessage(window_, ctx_.texts.render(Message(Text::Meldingen_WisselmomentNietOpgeslagen,
+                                                       {Message::plain(ctx_.folder.path(FileName::Config))})));
 }
 
 bool ChangeTimers::storeNextMoment(const std::string &date, const std::string &time)

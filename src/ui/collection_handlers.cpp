@@ -11,6 +11,7 @@
 #include "ui/collection_list.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 #include "ui/own_collection_dialog.h"
 
 #include <QMenu>
@@ -104,7 +105,7 @@ void CollectionsController::SpeedButton5Click()
     try {
         deleteCollection(ctx_.folder, ctx_.collections, ctx_.images, ctx_.collections.cell(row, CollectionColumn::Number));
     } catch (const std::exception &error) {
-        showMessage(window_, displayText(error.what()));
+        showMessage(window_, errorText(ctx_.texts, error));
         return;
     }
     ctx_.changed(DataPart::Collections | DataPart::Images);
@@ -131,7 +132,7 @@ void CollectionsController::SpeedButton9Click()
     try {
         number = requireCollectionNumber(collection[CollectionColumn::Number]);
     } catch (const CollectionNumberError &error) {
-        showMessage(window_, displayText(error.what()));
+        showMessage(window_, ctx_.texts.render(error.message()));
         return;
     }
     if (number <= 800)

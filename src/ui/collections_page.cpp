@@ -1,5 +1,6 @@
 #include "ui/collections_page.h"
 
+#include "ui/built_in_text.h"
 #include "ui/collection_list.h"
 #include "ui/elided_label.h"
 #include "ui/named_label.h"
@@ -30,11 +31,11 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     return label;
 }
 
-QToolButton *makeSpeedButton(QWidget *parent, const char *name, const QString &hint, const QPixmap &glyph)
+QToolButton *makeSpeedButton(QWidget *parent, const char *name, Text hint, const QPixmap &glyph)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
+    button->setToolTip(builtInText(hint));
     button->setIcon(glyph);
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::NoFocus);
@@ -42,9 +43,9 @@ QToolButton *makeSpeedButton(QWidget *parent, const char *name, const QString &h
     return button;
 }
 
-QAction *makeItem(QMenu *menu, const char *name, const QString &caption, int picture)
+QAction *makeItem(QMenu *menu, const char *name, Text caption, int picture)
 {
-    QAction *item = menu->addAction(QIcon(imageList2(picture)), caption);
+    QAction *item = menu->addAction(QIcon(imageList2(picture)), builtInText(caption));
     item->setObjectName(QString::fromLatin1(name));
     return item;
 }
@@ -58,25 +59,23 @@ CollectionsPage::CollectionsPage(QWidget *parent) : QWidget(parent)
     pageFont.setPixelSize(11);
     setFont(pageFont);
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Collecties"), true);
+    Label1 = makeLabel(this, "Label1", builtInText(Text::Tab1_Label1), true);
     Label2 = makeLabel(this, "Label2", {});
     Label11 = makeLabel(this, "Label11", {});
 
     // Collection commands; SpeedButton6 and SpeedButton11 carry their own glyphs, the
     // others get theirs from ImageList2 at start-up.
-    SpeedButton6 = makeSpeedButton(this, "SpeedButton6", QStringLiteral("Maak eigen collectie"),
-                                   newDragDropCollectionGlyph());
-    SpeedButton11 = makeSpeedButton(this, "SpeedButton11", QStringLiteral("Maak eigen collectie"),
-                                    newLinkedCollectionGlyph());
-    SpeedButton9 = makeSpeedButton(this, "SpeedButton9", QStringLiteral("Wijzig eigen collectie"), {});
-    SpeedButton3 = makeSpeedButton(this, "SpeedButton3", QStringLiteral("Collectie omhoog verschuiven"), {});
-    SpeedButton4 = makeSpeedButton(this, "SpeedButton4", QStringLiteral("Collectie omlaag verschuiven"), {});
-    SpeedButton5 = makeSpeedButton(this, "SpeedButton5", QStringLiteral("Collectie geheel verwijderen"), {});
+    SpeedButton6 = makeSpeedButton(this, "SpeedButton6", Text::Tab1_Hint4, newDragDropCollectionGlyph());
+    SpeedButton11 = makeSpeedButton(this, "SpeedButton11", Text::Tab1_Hint1, newLinkedCollectionGlyph());
+    SpeedButton9 = makeSpeedButton(this, "SpeedButton9", Text::Tab1_Hint9, {});
+    SpeedButton3 = makeSpeedButton(this, "SpeedButton3", Text::Tab1_Hint2, {});
+    SpeedButton4 = makeSpeedButton(this, "SpeedButton4", Text::Tab1_Hint3, {});
+    SpeedButton5 = makeSpeedButton(this, "SpeedButton5", Text::Tab1_Hint5, {});
     // Picture commands, kept at the right edge.
-    SpeedButton10 = makeSpeedButton(this, "SpeedButton10", QStringLiteral("Wijzig afbeelding inforrmatie"), {});
-    SpeedButton7 = makeSpeedButton(this, "SpeedButton7", QStringLiteral("Afbeelding omhoog verschuiven"), {});
-    SpeedButton8 = makeSpeedButton(this, "SpeedButton8", QStringLiteral("Afbeelding omlaag verschuiven"), {});
-    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Afbeelding verwijderen"), {});
+    SpeedButton10 = makeSpeedButton(this, "SpeedButton10", Text::Tab1_Hint10, {});
+    SpeedButton7 = makeSpeedButton(this, "SpeedButton7", Text::Tab1_Hint6, {});
+    SpeedButton8 = makeSpeedButton(this, "SpeedButton8", Text::Tab1_Hint7, {});
+    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", Text::Tab1_Hint8, {});
 
     StringGrid1 = new CollectionList(this);
     StringGrid2 = new PictureListView(this);
@@ -91,13 +90,13 @@ CollectionsPage::CollectionsPage(QWidget *parent) : QWidget(parent)
     Image2->setGeometry(5, 4, kPreviewWidth, kPreviewHeight);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label14 = makeLabel(this, "Label14", QStringLiteral("Imagenummer"));
+    Label14 = makeLabel(this, "Label14", builtInText(Text::Tab1_Label2));
     Label13 = valueLabel(this, "Label13");
-    Label18 = makeLabel(this, "Label18", QStringLiteral("Collectie"));
+    Label18 = makeLabel(this, "Label18", builtInText(Text::Tab1_Label3));
     Label17 = valueLabel(this, "Label17");
-    Label15 = makeLabel(this, "Label15", QStringLiteral("Bron"));
+    Label15 = makeLabel(this, "Label15", builtInText(Text::Tab1_Label4));
     Label16 = valueLabel(this, "Label16");
-    Label19 = makeLabel(this, "Label19", QStringLiteral("Titel"));
+    Label19 = makeLabel(this, "Label19", builtInText(Text::Tab1_Label5));
     Label12 = valueLabel(this, "Label12");
 
     buildMenus();
@@ -109,26 +108,22 @@ void CollectionsPage::buildMenus()
 {
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Collectieomhoog1 = makeItem(PopupMenu2, "Collectieomhoog1", QStringLiteral("Collectie omhoog"), 1);
-    Collectieomlaag1 = makeItem(PopupMenu2, "Collectieomlaag1", QStringLiteral("Collectie omlaag"), 0);
-    WijzigCollectienaam1 =
-        makeItem(PopupMenu2, "WijzigCollectienaam1", QStringLiteral("Wijzig Collectienaam"), 2);
+    Collectieomhoog1 = makeItem(PopupMenu2, "Collectieomhoog1", Text::Tab1_Hint2, 1);
+    Collectieomlaag1 = makeItem(PopupMenu2, "Collectieomlaag1", Text::Tab1_Hint3, 0);
+    WijzigCollectienaam1 = makeItem(PopupMenu2, "WijzigCollectienaam1", Text::Tab1_Hint9, 2);
     PopupMenu2->addSeparator();
-    NieuweDragDropcollectie1 =
-        makeItem(PopupMenu2, "NieuweDragDropcollectie1", QStringLiteral("Nieuwe Drag/Drop collectie"), 3);
-    NieuweGelinktecollectie1 =
-        makeItem(PopupMenu2, "NieuweGelinktecollectie1", QStringLiteral("Nieuwe Gelinkte collectie"), 4);
+    NieuweDragDropcollectie1 = makeItem(PopupMenu2, "NieuweDragDropcollectie1", Text::Tab1_Hint4, 3);
+    NieuweGelinktecollectie1 = makeItem(PopupMenu2, "NieuweGelinktecollectie1", Text::Tab1_Hint1, 4);
     PopupMenu2->addSeparator();
-    Collectieverwijderen1 =
-        makeItem(PopupMenu2, "Collectieverwijderen1", QStringLiteral("Collectie verwijderen"), 5);
+    Collectieverwijderen1 = makeItem(PopupMenu2, "Collectieverwijderen1", Text::Tab1_Hint5, 5);
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Wijzignaamimage1 = makeItem(PopupMenu3, "Wijzignaamimage1", QStringLiteral("Wijzig naam image"), 6);
-    Imageomhoog1 = makeItem(PopupMenu3, "Imageomhoog1", QStringLiteral("Image omhoog"), 1);
-    Imageomlaag1 = makeItem(PopupMenu3, "Imageomlaag1", QStringLiteral("Image omlaag"), 0);
+    Wijzignaamimage1 = makeItem(PopupMenu3, "Wijzignaamimage1", Text::Tab1_Hint10, 6);
+    Imageomhoog1 = makeItem(PopupMenu3, "Imageomhoog1", Text::Tab1_Hint6, 1);
+    Imageomlaag1 = makeItem(PopupMenu3, "Imageomlaag1", Text::Tab1_Hint7, 0);
     PopupMenu3->addSeparator();
-    Imageverwijderen1 = makeItem(PopupMenu3, "Imageverwijderen1", QStringLiteral("Image verwijderen"), 5);
+    Imageverwijderen1 = makeItem(PopupMenu3, "Imageverwijderen1", Text::Tab1_Hint8, 5);
 }
 
 void CollectionsPage::placeControls()

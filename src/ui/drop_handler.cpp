@@ -9,6 +9,7 @@
 #include "ui/app_context.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 
 #include <QDate>
 #include <QDragEnterEvent>
@@ -107,7 +108,7 @@ void CollectionsController::dropFiles(const QMimeData *data)
     try {
         result = addDroppedFiles(ctx_.folder, input, ctx_.images);
     } catch (const std::exception &error) {
-        showMessage(window_, displayText(error.what()));
+        showMessage(window_, errorText(ctx_.texts, error));
         return;
     }
     // The counters above the lists count the dropped pictures.
@@ -118,12 +119,9 @@ void CollectionsController::dropFiles(const QMimeData *data)
     for (int i = 0; i < result.refusedTypes; ++i)
         showMessage(window_, displayText(t[Text::OverigeSchermen_Msg10]));
     for (const std::string &name : result.unstorableNames)
-        showMessage(window_, QStringLiteral("Het bestand \"%1\" is niet toegevoegd: een naam met \";\" kan niet "
-                                            "worden opgeslagen.")
-                                 .arg(displayText(name)));
+        showMessage(window_, t.render(Message(Text::Meldingen_NaamMetPuntkomma, {Message::plain(displayText(name))})));
     for (const std::string &name : result.unreadable)
-        showMessage(window_, QStringLiteral("Het bestand \"%1\" is niet toegevoegd: het is geen leesbaar bestand.")
-                                 .arg(displayText(name)));
+        showMessage(window_, t.render(Message(Text::Meldingen_BestandOnleesbaar, {Message::plain(displayText(name))})));
     if (!result.exhausted)
         refillPictureList();
 }

@@ -3,6 +3,7 @@
 #include "core/maker.h"
 #include "core/language_texts.h"
 #include "texts/text_codec.h"
+#include "ui/built_in_text.h"
 #include "ui/legend_icons.h"
 #include "ui/named_label.h"
 #include "ui/plain_text.h"
@@ -31,25 +32,23 @@ QLabel *makeLink(QWidget *parent, const char *name, const QString &text, const Q
 InfoPage::InfoPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet5"));
-    GroupBox19 = new QGroupBox(QStringLiteral("Tolvan Info"), this);
+    GroupBox19 = new QGroupBox(builtInText(Text::Tab5_Box1), this);
     GroupBox19->setObjectName(QStringLiteral("GroupBox19"));
-    GroupBox18 = new QGroupBox(QStringLiteral("Legenda"), this);
+    GroupBox18 = new QGroupBox(builtInText(Text::Tab5_Box2), this);
     GroupBox18->setObjectName(QStringLiteral("GroupBox18"));
 
     auto *grid = new QGridLayout(GroupBox19);
     grid->setColumnMinimumWidth(0, 120);
     Label3 = makeLabel(GroupBox19, "Label3", QStringLiteral("Tolvan "), true);
     Label21 = makeLabel(GroupBox19, "Label21", QStringLiteral("0.00"), true);
-    Label26 = makeLabel(GroupBox19, "Label26", QStringLiteral("Compilatiedatum"));
+    Label26 = makeLabel(GroupBox19, "Label26", builtInText(Text::Info_Info1));
     Label20 = makeLabel(GroupBox19, "Label20", QStringLiteral("-"));
-    Label5 = makeLabel(GroupBox19, "Label5", QStringLiteral("Gemaakt door "));
+    Label5 = makeLabel(GroupBox19, "Label5", builtInText(Text::Info_Info2));
     Label23 = makeLabel(GroupBox19, "Label23", QStringLiteral("Vorne-Software"));
-    Label10 = makeLabel(GroupBox19, "Label10", QStringLiteral("Site"), true);
-    Label8 = makeLink(GroupBox19, "Label8", QString::fromLatin1(kMakerSite),
-                      QStringLiteral("Klik hier om naar de site te gaan"));
-    Label9 = makeLabel(GroupBox19, "Label9", QStringLiteral("Contact"), true);
-    Label7 = makeLink(GroupBox19, "Label7", QString::fromLatin1(kMakerContact),
-                      QStringLiteral("Klik hier om mij te mailen"));
+    Label10 = makeLabel(GroupBox19, "Label10", builtInText(Text::Info_Info3), true);
+    Label8 = makeLink(GroupBox19, "Label8", QString::fromLatin1(kMakerSite), builtInText(Text::Info_Hint1));
+    Label9 = makeLabel(GroupBox19, "Label9", builtInText(Text::Info_Info4), true);
+    Label7 = makeLink(GroupBox19, "Label7", QString::fromLatin1(kMakerContact), builtInText(Text::Info_Hint2));
     Label8->installEventFilter(this);
     Label7->installEventFilter(this);
     grid->addWidget(Label3, 0, 0);
@@ -99,46 +98,39 @@ void InfoPage::buildLegend()
     grid->setVerticalSpacing(4);
     grid->setColumnMinimumWidth(0, 14);
     int line = 0;
-    const auto heading = [&](const char *name, const QString &text) {
-        QLabel *label = makeLabel(GroupBox18, name, text, true);
+    const auto heading = [&](const char *name, Text text) {
+        QLabel *label = makeLabel(GroupBox18, name, labelText(languageKey(text).dutch), true);
         grid->addWidget(label, line++, 0, 1, 2);
         return label;
     };
     // An icon of the lists and its caption; `icon` is empty for the copies made at start-up.
-    const auto entry = [&](const char *imageName, const QPixmap &icon, const char *labelName, const QString &text,
+    const auto entry = [&](const char *imageName, const QPixmap &icon, const char *labelName, Text text,
                            QLabel *&image) {
         image = new QLabel(GroupBox18);
         image->setObjectName(QString::fromLatin1(imageName));
         image->setFixedSize(14, 14);
         if (!icon.isNull())
             image->setPixmap(icon);
-        QLabel *label = makeLabel(GroupBox18, labelName, text);
+        QLabel *label = makeLabel(GroupBox18, labelName, labelText(languageKey(text).dutch));
         grid->addWidget(image, line, 0);
         grid->addWidget(label, line++, 1);
         return label;
     };
 
-    Label44 = heading("Label44", QStringLiteral("Collecties"));
-    Label32 = entry("Image13", legendIcon(LegendIcon::Active), "Label32", QStringLiteral("Aktief"), Image13);
-    Label33 = entry("Image12", legendIcon(LegendIcon::Inactive), "Label33", QStringLiteral("Niet Aktief"), Image12);
-    Label45 = entry("Image7", legendIcon(LegendIcon::PackageCollection), "Label45", QStringLiteral("Tolvan collectie"),
-                    Image7);
-    Label46 = entry("Image8", legendIcon(LegendIcon::DragDropCollection), "Label46",
-                    QStringLiteral("Eigen Collectie - Drag & Drop"), Image8);
-    Label47 = entry("Image9", legendIcon(LegendIcon::LinkedCollection), "Label47",
-                    QStringLiteral("Eigen Collectie - Gelinkte Map"), Image9);
+    Label44 = heading("Label44", Text::Tab5_Label1);
+    Label32 = entry("Image13", legendIcon(LegendIcon::Active), "Label32", Text::Tab5_Label2, Image13);
+    Label33 = entry("Image12", legendIcon(LegendIcon::Inactive), "Label33", Text::Tab5_Label3, Image12);
+    Label45 = entry("Image7", legendIcon(LegendIcon::PackageCollection), "Label45", Text::Tab5_Label4, Image7);
+    Label46 = entry("Image8", legendIcon(LegendIcon::DragDropCollection), "Label46", Text::Tab5_Label5, Image8);
+    Label47 = entry("Image9", legendIcon(LegendIcon::LinkedCollection), "Label47", Text::Tab5_Label6, Image9);
     grid->setRowMinimumHeight(line++, 8);
-    Label48 = heading("Label48", QStringLiteral("Afbeeldingen"));
-    Label49 = entry("Image16", {}, "Label49", QStringLiteral("Afbeelding en collectie aktief"), Image16);
-    Label50 = entry("Image17", legendIcon(LegendIcon::ActiveCollectionOff), "Label50",
-                    QStringLiteral("Afbeelding aktief, collectie niet"), Image17);
-    Label51 = entry("Image18", {}, "Label51", QStringLiteral("Afbeelding niet aktief, collectie wel"), Image18);
-    Label52 = entry("Image19", legendIcon(LegendIcon::InactiveCollectionOff), "Label52",
-                    QStringLiteral("Afbeelding en collectie niet aktief"), Image19);
-    Label53 = entry("Image20", legendIcon(LegendIcon::MissingActive), "Label53",
-                    QStringLiteral("Afbeelding niet aanwezig"), Image20);
-    Label54 = entry("Image21", legendIcon(LegendIcon::MissingInactive), "Label54",
-                    QStringLiteral("Afbeelding niet aanwezig"), Image21);
+    Label48 = heading("Label48", Text::Tab5_Label7);
+    Label49 = entry("Image16", {}, "Label49", Text::Tab5_Label8, Image16);
+    Label50 = entry("Image17", legendIcon(LegendIcon::ActiveCollectionOff), "Label50", Text::Tab5_Label9, Image17);
+    Label51 = entry("Image18", {}, "Label51", Text::Tab5_Label10, Image18);
+    Label52 = entry("Image19", legendIcon(LegendIcon::InactiveCollectionOff), "Label52", Text::Tab5_Label11, Image19);
+    Label53 = entry("Image20", legendIcon(LegendIcon::MissingActive), "Label53", Text::Tab5_Label12, Image20);
+    Label54 = entry("Image21", legendIcon(LegendIcon::MissingInactive), "Label54", Text::Tab5_Label12, Image21);
     grid->setRowStretch(line, 1);
     grid->setColumnStretch(1, 1);
 }

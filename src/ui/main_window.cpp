@@ -5,6 +5,7 @@
 #include "platform/desktop/set_wallpaper_ext.h"
 #include "platform/monitor_watcher.h"
 #include "ui/addon_page.h"
+#include "ui/built_in_text.h"
 #include "ui/calendar_page.h"
 #include "ui/change_timers.h"
 #include "ui/collections_controller.h"
@@ -40,10 +41,12 @@ namespace tolvan {
 TForm1::TForm1(ProgramFolder folder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), ctx_(std::move(folder))
 {
-    auto setter = std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const QString &text) {
+    auto setter = std::make_unique<WallpaperSetter>(ctx_.folder.root(), [this](const Message &message) {
         // Shown after the change that found it, not in the middle of it (the change's worker
-        // thread may report it: the call is queued to the window's thread).
-        QMetaObject::invokeMethod(this, [this, text] { showMessage(this, text); }, Qt::QueuedConnection);
+        // thread may report it: the call is queued to the window's thread), in the language
+        // chosen by then.
+        QMetaObject::invokeMethod(
+            this, [this, message] { showMessage(this, ctx_.texts.render(message)); }, Qt::QueuedConnection);
     });
     change_ = new WallpaperChange(
         {ctx_.folder, ctx_.collections, ctx_.images, ctx_.StringGrid3, ctx_.settings, ctx_.currentTitle, ctx_.loaded},
@@ -105,21 +108,21 @@ void TForm1::buildWindow()
     TabSheet3 = new CalendarPage(ctx_, PageControl1);
     TabSheet4 = new AddonPage(ctx_, PageControl1);
     TabSheet5 = new InfoPage(PageControl1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Collecties"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Instellingen"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("Kalender"));
-    PageControl1->addTab(TabSheet4, QStringLiteral("Add-on"));
-    PageControl1->addTab(TabSheet5, QStringLiteral("Info"));
+    PageControl1->addTab(TabSheet1, builtInText(Text::MainForm_Tab1));
+    PageControl1->addTab(TabSheet2, builtInText(Text::MainForm_Tab2));
+    PageControl1->addTab(TabSheet3, builtInText(Text::MainForm_Tab3));
+    PageControl1->addTab(TabSheet4, builtInText(Text::MainForm_Tab4));
+    PageControl1->addTab(TabSheet5, builtInText(Text::MainForm_Tab5));
     content->addWidget(PageControl1, 1);
 
     auto *buttons = new QHBoxLayout;
-    Button4 = new QPushButton(QStringLiteral("Ga naar de Site voor nieuwe Afbeeldingen"), panel);
+    Button4 = new QPushButton(builtInText(Text::MainForm_Button1), panel);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     Button4->setDefault(true);
-    Button6 = new QPushButton(QStringLiteral("Mail "), panel);
+    Button6 = new QPushButton(builtInText(Text::MainForm_Button3), panel);
     Button6->setObjectName(QStringLiteral("Button6"));
-    Button1 = new QPushButton(QStringLiteral("Wissel Achtergrond [Ctrl+Shift+A]"), panel);
+    Button1 = new QPushButton(builtInText(Text::MainForm_Button2), panel);
     Button1->setObjectName(QStringLiteral("Button1"));
     buttons->addWidget(Button4, 271);
     buttons->addWidget(Button6, 169);

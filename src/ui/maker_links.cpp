@@ -7,6 +7,8 @@
 #include "ui/recommendation_mail.h"
 
 #include <QMessageBox>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QWidget>
 
 namespace tolvan {
@@ -15,8 +17,8 @@ MakerLinks::MakerLinks(const AppContext &context, QWidget *window)
     : QObject(window), context_(context), window_(window), mail_(new MailSender(this))
 {
     connect(mail_, &MailSender::failed, this, [this] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                        QStringLiteral("Error while trying to send email"), QMessageBox::Ok, window_);
+        QMessageBox box(QMessageBox::Critical, displayText(context_.texts[Text::Meldingen_MailFoutTitel]),
+                        displayText(context_.texts[Text::Meldingen_MailFout]), QMessageBox::Ok, window_);
         box.setObjectName(QStringLiteral("MailError"));
         box.exec();
     });
@@ -30,8 +32,13 @@ void MakerLinks::Button6Click()
 
 void MakerLinks::Label7Click()
 {
-    LinkOpener::open(QStringLiteral("mailto:") + displayText(context_.settings.makerMail)
-                     + QStringLiteral("?subject=Mail via Tolvan"));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(displayText(context_.settings.makerMail));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), displayText(context_.texts[Text::Meldingen_ContactMailOnderwerp]));
+    url.setQuery(query);
+    LinkOpener::open(url.toString(QUrl::FullyEncoded));
 }
 
 void MakerLinks::Label8Click()

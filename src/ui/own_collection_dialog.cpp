@@ -2,6 +2,7 @@
 
 #include "texts/text_codec.h"
 #include "ui/app_context.h"
+#include "ui/built_in_text.h"
 #include "ui/legend_icons.h"
 #include "ui/own_collection_host.h"
 #include "ui/plain_text.h"
@@ -83,7 +84,7 @@ TForm2::TForm2(OwnCollectionHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), host_(host)
 {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("Eigen Collectie Maken"));
+    setWindowTitle(builtInText(Text::SchermMaakCol_Titel1));
     setModal(false);
     setSizeGripEnabled(false);
     buildControls();
@@ -117,13 +118,13 @@ void TForm2::buildControls()
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 14, 14);
-    Label1 = label("Label1", QStringLiteral("Collectienaam"), 32, 8);
+    Label1 = label("Label1", builtInText(Text::SchermMaakCol_Label1), 32, 8);
     Edit1 = edit("Edit1", 120, 8, 193);
     Label2 = label("Label2", QString(), 8, 48);
     Label2->hide();
-    Label3 = label("Label3", QStringLiteral("Eigenaar"), 32, 40);
+    Label3 = label("Label3", builtInText(Text::SchermAfbeelding_Label2), 32, 40);
     Edit2 = edit("Edit2", 120, 40, 193);
-    Label4 = label("Label4", QStringLiteral("Map"), 32, 40);
+    Label4 = label("Label4", builtInText(Text::SchermMaakCol_Label2), 32, 40);
     Edit3 = edit("Edit3", 120, 40, 169);
 
     Button3 = button("Button3", QStringLiteral("..."));
@@ -132,9 +133,9 @@ void TForm2::buildControls()
     QFont bold = Button3->font();
     bold.setBold(true);
     Button3->setFont(bold);
-    Button2 = button("Button2", QStringLiteral("Annuleren"));
+    Button2 = button("Button2", builtInText(Text::SchermMaakCol_Knop1));
     Button2->setAutoDefault(false);
-    Button1 = button("Button1", QStringLiteral("Opslaan"));
+    Button1 = button("Button1", builtInText(Text::SchermMaakCol_Knop2));
     Button1->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -249,7 +250,8 @@ void TForm2::Button2Click()
 
 void TForm2::Button3Click()
 {
-    const QString picked = BrowseForFolder(this, QStringLiteral("Select a folder"), Edit3->text());
+    const QString title = displayText(host_.context().texts[Text::Meldingen_MapKiezen]);
+    const QString picked = BrowseForFolder(this, title, Edit3->text());
     if (!picked.isEmpty())
         Edit3->setText(picked);
 }

@@ -6,6 +6,7 @@
 #include "texts/text_codec.h"
 #include "ui/app_context.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 #include "ui/own_collection_dialog.h"
 #include "ui/own_collection_host.h"
 
@@ -26,12 +27,9 @@ std::string typedOrKept(const QLineEdit *field, const std::string &old)
     return field->text() == displayText(old) ? old : storedText(field->text());
 }
 
-QString numbersInUseMessage(int first, int last)
+Message numbersInUseMessage(int first, int last)
 {
-    return QStringLiteral("Er kan geen nieuwe collectie worden gemaakt: alle collectienummers van %1 tot en met %2 "
-                          "zijn al in gebruik.")
-        .arg(first)
-        .arg(last);
+    return Message(Text::Meldingen_CollectienummersOp, {Message::number(first), Message::number(last)});
 }
 
 } // namespace
@@ -82,7 +80,7 @@ void TForm2::Button1Click()
         Edit3->clear();
         hide();
     } catch (const std::exception &error) {
-        showMessage(this, displayText(error.what()));
+        showMessage(this, errorText(host_.context().texts, error));
     }
 }
 
@@ -93,16 +91,16 @@ bool TForm2::checkTypedTexts()
     struct Field {
         const QLineEdit *edit;
         bool used;
-        const char *what;
+        StoredField what;
     };
     const Field fields[] = {
-        {Edit1, true, image ? "De titel" : "De naam"},
-        {Edit2, mode_ == OwnCollectionMode::ImageEdit, "De bron"},
-        {Edit3, mode_ == OwnCollectionMode::NieuwMap || mode_ == OwnCollectionMode::EditMap, "De map"},
+        {Edit1, true, image ? StoredField::Title : StoredField::Name},
+        {Edit2, mode_ == OwnCollectionMode::ImageEdit, StoredField::Source},
+        {Edit3, mode_ == OwnCollectionMode::NieuwMap || mode_ == OwnCollectionMode::EditMap, StoredField::Folder},
     };
     for (const Field &field : fields) {
         if (field.used && !isStorableText(storedText(field.edit->text()))) {
-            showMessage(this, displayText(unstorableTextMessage(field.what)));
+            showMessage(this, host_.context().texts.render(unstorableText(field.what)));
             return false;
         }
     }
@@ -115,7 +113,7 @@ bool TForm2::saveNewCollection(bool linked)
     const std::string name = storedText(Edit1->text());
     if (linked ? collectionNameTaken(ctx.collections, name, 800, 900)
                : collectionNameTaken(ctx.collections, name, 900, INT_MAX)) {
-        showMessage(this, QStringLiteral("Deze collectienaam bestaat al"));
+        showMessage(this, displayText(ctx.texts[Text::Meldingen_CollectienaamBestaatAl]));
         return false;
     }
     const int first = linked ? kFirstLinkedNumber : kFirstDragDropNumber;
@@ -123,7 +121,7 @@ bool TForm2::saveNewCollection(bool linked)
     const auto number = lowestFreeCollectionNumber(ctx.collections, first, last);
     if (!number) {
         // Every number of the kind is taken: no number is given to two collections.
-        showMessage(this, numbersInUseMessage(first, last));
+        showMessage(this, ctx.texts.render(numbersInUseMessage(first, last)));
         return false;
     }
     const std::string numberText = collectionNumberText(*number);
@@ -150,8 +148,7 @@ bool TForm2::saveLinkedCollection()
     if (!value || collectionKindOf(*value) != CollectionKind::LinkedFolder) {
         // The dialog is modeless: the collection now current may be of another kind, and
         // its pictures must not be taken for a linked folder's.
-        showMessage(this, QStringLiteral("De gekozen collectie is geen gelinkte collectie; kies eerst de collectie die "
-                                         "u wilt wijzigen."));
+        showMessage(this, displayText(ctx.texts[Text::Meldingen_GeenGelinkteCollectie]));
         return false;
     }
     ctx.collections.setCell(row, CollectionColumn::Name,
@@ -162,8 +159,8 @@ bool TForm2::saveLinkedCollection()
     const std::string oldFolder = ctx.collections.cell(row, CollectionColumn::Folder);
     if (Edit3->text() != displayText(oldFolder) &&
         confirm(this, ctx.texts,
-                QStringLiteral("Weet u zeker dat u de mapnaam wilt veranderen\nAlle gelinkte afbeeldingen worden "
-                               "verwijdert"))) {
+                displayText(ctx.texts[Text::Meldingen_MapnaamVeranderen]) + QLatin1Char('\n')
+                    + displayText(ctx.texts[Text::Meldingen_GelinkteAfbeeldingenWeg]))) {
         removePicturesOfLinkedCollection(ctx.images, number);
         ctx.collections.setCell(row, CollectionColumn::Folder, storedText(Edit3->text()));
         ctx.changed(DataPart::Collections | DataPart::Images);
@@ -209,27 +206,22 @@ void TForm2::MakeList(const std::string &number)
     input.collectionOn = ctx.collections.cell(host_.currentCollectionRow(), CollectionColumn::Active) != "0";
     const FolderScanResult result = scanLinkedFolder(input, ctx.images);
     ctx.changed(DataPart::Images);
+    const auto tell = [this, &ctx](Text key, const Message &value) {
+        showMessage(this, ctx.texts.render(Message(key, {value})));
+    };
     if (result.exhausted) {
         // The pictures beyond the day's last sequence number are not added; say how many.
-        showMessage(this, QStringLiteral("Er zijn %1 afbeeldingen toegevoegd; %2 andere zijn niet toegevoegd, omdat "
-                                         "een collectie op één dag ten hoogste 9997 nieuwe afbeeldingen kan krijgen.")
-                              .arg(result.added)
-                              .arg(result.leftOver));
+        showMessage(this, ctx.texts.render(Message(Text::Meldingen_DagVol, {Message::number(result.added),
+                                                                            Message::number(result.leftOver)})));
         return;
     }
     host_.Grid2refresh();
     if (result.folderMissing)
-        showMessage(this, QStringLiteral("De map \"%1\" bestaat niet of kan niet worden gelezen; er zijn geen "
-                                         "afbeeldingen uit toegevoegd.")
-                              .arg(Edit3->text()));
+        tell(Text::Meldingen_MapOnleesbaar, Message::plain(Edit3->text()));
     if (result.notFiles > 0)
-        showMessage(this, QStringLiteral("%1 item(s) met de naam van een afbeelding zijn geen bestand (een map, een "
-                                         "named pipe, een apparaat of een link die naar zichzelf verwijst) en zijn "
-                                         "niet toegevoegd.")
-                              .arg(result.notFiles));
+        tell(Text::Meldingen_GeenBestanden, Message::number(result.notFiles));
     if (result.skippedNames > 0)
-        showMessage(this, QStringLiteral("%1 bestand(en) met een puntkomma (;) in de naam zijn niet toegevoegd.")
-                              .arg(result.skippedNames));
+        tell(Text::Meldingen_NamenMetPuntkomma, Message::number(result.skippedNames));
 }
 
 } // namespace tolvan

@@ -1,7 +1,7 @@
 #include "ui/package_import_controller.h"
 
 #include "change/wallpaper_change.h"
-#include "texts/text_codec.h"
+#include "core/failure_message.h"
 #include "packages/package_association.h"
 #include "packages/package_file.h"
 #include "packages/package_import.h"
@@ -29,12 +29,13 @@ void PackageImportController::Button3Click()
     {
         const auto command = ctx_.command();
         result = importPackages(ctx_.folder, ctx_.collections, ctx_.images);
-        for (const std::string &message : result.refusals)
-            showMessage(window_, displayText(message));
-        for (const std::string &message : result.deletionErrors)
-            showMessage(window_, displayText(message));
+        for (const Message &message : result.refusals)
+            showMessage(window_, ctx_.texts.render(message));
+        for (const Message &message : result.deletionErrors)
+            showMessage(window_, ctx_.texts.render(message));
         if (!result.completed) {
-            showMessage(window_, displayText(result.failure));
+            if (result.failure)
+                showMessage(window_, ctx_.texts.render(*result.failure));
             return;
         }
         // The lists and the counters show the new collections and pictures.
@@ -46,7 +47,7 @@ void PackageImportController::Button3Click()
         try {
             flushFileSystemOf(ctx_.folder.path(FileName::ImagesFolder));
         } catch (const std::exception &error) {
-            showMessage(window_, displayText(error.what()));
+            showMessage(window_, ctx_.texts.render(failureMessage(error)));
             return;
         }
     }
@@ -65,8 +66,8 @@ void PackageImportController::Button3Click()
 void PackageImportController::Button2Click()
 {
     const AssociationResult result = registerPackageAssociation(ctx_.folder.path(FileName::Importer));
-    for (const std::string &problem : result.problems)
-        showMessage(window_, displayText(problem));
+    for (const Message &problem : result.problems)
+        showMessage(window_, ctx_.texts.render(problem));
 }
 
 } // namespace tolvan

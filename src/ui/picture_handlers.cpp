@@ -134,7 +134,7 @@ void CollectionsController::SpeedButton10Click()
     try {
         number = requireCollectionNumber(currentCollectionNumber());
     } catch (const CollectionNumberError &error) {
-        showMessage(window_, displayText(error.what()));
+        showMessage(window_, ctx_.texts.render(error.message()));
         return;
     }
     if (number <= 800)

@@ -11,6 +11,7 @@
 #include "ui/bitmap_pixmap.h"
 #include "ui/collections_page.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 #include "wallpaper/change_picture.h"
 #include "wallpaper/picture_decoder.h"
 #include "wallpaper/picture_file.h"
@@ -36,7 +37,7 @@ bool CollectionsController::Thumb(const std::string &imageId)
     try {
         thumbnail = loadThumbnail(imageId);
     } catch (const std::exception &error) {
-        showMessage(window_, displayText(error.what()));
+        showMessage(window_, errorText(ctx_.texts, error));
         return false;
     }
     return showPreview(imageId, thumbnail ? &*thumbnail : nullptr);

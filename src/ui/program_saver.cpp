@@ -7,6 +7,7 @@
 #include "ui/addon_page.h"
 #include "ui/app_context.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 #include "ui/save_debouncer.h"
 
 #include <QWidget>
@@ -40,7 +41,7 @@ bool ProgramSaver::UpdCollecties()
             saveDebouncer_->noteSaved();
         return true;
     } catch (const std::exception &error) {
-        showMessage(window_, displayText(error.what()));
+        showMessage(window_, errorText(ctx_.texts, error));
         return false;
     }
 }
@@ -76,7 +77,7 @@ void ProgramSaver::saveChangesSoon()
 {
     saveDebouncer_ = new SaveDebouncer(
         ctx_, [this] { saveEverything(); },
-        [this](const std::string &message) { showMessage(window_, displayText(message)); }, this);
+        [this](const std::exception &error) { showMessage(window_, errorText(ctx_.texts, error)); }, this);
     saveDebouncer_->watchInput();
     // Whatever changed the data (a click, a drop, an import, the timer's or the hot key's
     // change), it is on disk within seconds: the next start shows it again.

@@ -10,7 +10,7 @@
 namespace tolvan {
 
 SaveDebouncer::SaveDebouncer(const AppContext &context, std::function<void()> save,
-                             std::function<void(const std::string &)> report, QObject *parent)
+                             std::function<void(const std::exception &)> report, QObject *parent)
     : QObject(parent), context_(context), save_(std::move(save)), report_(std::move(report))
 {
     noteSaved();
@@ -74,7 +74,7 @@ void SaveDebouncer::saveIfChanged()
             return;
         // Set first: the report's message box runs events, and with them this timer again.
         failureReported_ = true;
-        report_(error.what());
+        report_(error);
     }
 }
 

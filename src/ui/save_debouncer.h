@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -22,9 +23,9 @@ class SaveDebouncer : public QObject {
 public:
     static constexpr int kDelayMs = 2000;
 
-    // `save` is the full save and throws on failure; `report` tells the user its message.
+    // `save` is the full save and throws on failure; `report` tells the user its failure.
     SaveDebouncer(const AppContext &context, std::function<void()> save,
-                  std::function<void(const std::string &)> report, QObject *parent);
+                  std::function<void(const std::exception &)> report, QObject *parent);
 
     // Watches the whole application's user input from now on.
     void watchInput();
@@ -42,7 +43,7 @@ private:
 
     const AppContext &context_;
     std::function<void()> save_;
-    std::function<void(const std::string &)> report_;
+    std::function<void(const std::exception &)> report_;
     QTimer timer_;
     // What the files hold since the last successful full save.
     Table savedCollections_ = makeCollectionsTable();

@@ -49,7 +49,7 @@ void SettingsController::Presentatie()
     const QString path = QString::fromStdString(*file);
     QImage image;
     if (!image.load(path, "BMP")) {
-        showMessage(window_, QStringLiteral("Het bestand \"%1\" kan niet worden gelezen.").arg(path));
+        showMessage(window_, ctx_.texts.render(Message(Text::Meldingen_VoorbeeldOnleesbaar, {Message::plain(path)})));
         return;
     }
     // The colour of the bottom-left pixel is see-through.

@@ -2,6 +2,7 @@
 
 #include "core/settings_model.h"
 #include "texts/text_codec.h"
+#include "ui/built_in_text.h"
 #include "ui/plain_text.h"
 #include "ui/up_down_box.h"
 
@@ -30,24 +31,29 @@ Widget *place(Widget *widget, const char *name, int x, int y, int width = 0, int
     return widget;
 }
 
-QGroupBox *group(QWidget *parent, const char *name, const char *title, int x, int y, int width, int height)
+QGroupBox *group(QWidget *parent, const char *name, Text title, int x, int y, int width, int height)
 {
-    return place(new QGroupBox(QString::fromUtf8(title), parent), name, x, y, width, height);
+    return place(new QGroupBox(builtInText(title), parent), name, x, y, width, height);
 }
 
-QRadioButton *radio(QWidget *parent, const char *name, const char *caption, int x, int y, int width = 145)
+QRadioButton *radio(QWidget *parent, const char *name, Text caption, int x, int y, int width = 145)
 {
-    return place(new QRadioButton(QString::fromUtf8(caption), parent), name, x, y, width, 17);
+    return place(new QRadioButton(builtInText(caption), parent), name, x, y, width, 17);
 }
 
-QCheckBox *check(QWidget *parent, const char *name, const char *caption, int x, int y, int width)
+QCheckBox *check(QWidget *parent, const char *name, Text caption, int x, int y, int width)
 {
-    return place(new QCheckBox(QString::fromUtf8(caption), parent), name, x, y, width, 17);
+    return place(new QCheckBox(builtInText(caption), parent), name, x, y, width, 17);
 }
 
-QLabel *label(QWidget *parent, const char *name, const char *caption, int x, int y)
+QLabel *label(QWidget *parent, const char *name, const QString &caption, int x, int y)
 {
-    return place(plainTextLabel(new QLabel(QString::fromUtf8(caption), parent)), name, x, y);
+    return place(plainTextLabel(new QLabel(caption, parent)), name, x, y);
+}
+
+QLabel *label(QWidget *parent, const char *name, Text caption, int x, int y)
+{
+    return label(parent, name, builtInText(caption), x, y);
 }
 
 UpDownBox *upDown(QWidget *parent, const char *name, int x, int y, int minimum, int maximum, int value,
@@ -68,66 +74,66 @@ SettingsPage::SettingsPage(SettingsModel &model, QWidget *parent) : QWidget(pare
 
 void SettingsPage::build()
 {
-    GroupBox1 = group(this, "GroupBox1", "Plaatsing ", 8, 12, 161, 181);
-    RadioButton2 = radio(GroupBox1, "RadioButton2", "Centreren", 8, 40);
-    RadioButton3 = radio(GroupBox1, "RadioButton3", "Vullend", 8, 56);
-    RadioButton4 = radio(GroupBox1, "RadioButton4", "Overlappend", 8, 72);
+    GroupBox1 = group(this, "GroupBox1", Text::Tab2_Box1, 8, 12, 161, 181);
+    RadioButton2 = radio(GroupBox1, "RadioButton2", Text::Tab2_Label2, 8, 40);
+    RadioButton3 = radio(GroupBox1, "RadioButton3", Text::Tab2_Label3, 8, 56);
+    RadioButton4 = radio(GroupBox1, "RadioButton4", Text::Tab2_Label4, 8, 72);
     Image11 = place(new QLabel(GroupBox1), "Image11", 36, 96, 80, 71);
 
-    GroupBox6 = group(this, "GroupBox6", "Dual screen", 176, 12, 161, 181);
-    Label6 = label(GroupBox6, "Label6", "Bij enkele afbeelding", 8, 24);
-    RadioButton7 = radio(GroupBox6, "RadioButton7", "2 x dezelfde", 8, 40);
-    RadioButton9 = radio(GroupBox6, "RadioButton9", "Verschillende", 8, 56);
+    GroupBox6 = group(this, "GroupBox6", Text::Tab2_Box2, 176, 12, 161, 181);
+    Label6 = label(GroupBox6, "Label6", Text::Tab2_Label5, 8, 24);
+    RadioButton7 = radio(GroupBox6, "RadioButton7", Text::Tab2_Label6, 8, 40);
+    RadioButton9 = radio(GroupBox6, "RadioButton9", Text::Tab2_Label7, 8, 56);
     GroupBox6->setEnabled(false);
 
-    GroupBox2 = group(this, "GroupBox2", "Wissel frequentie ", 344, 12, 161, 181);
-    RadioButton6 = radio(GroupBox2, "RadioButton6", "minuten", 8, 24, 100);
+    GroupBox2 = group(this, "GroupBox2", Text::Tab2_Box3, 344, 12, 161, 181);
+    RadioButton6 = radio(GroupBox2, "RadioButton6", Text::Tab2_Label8, 8, 24, 100);
     UpDown1 = upDown(GroupBox2, "UpDown1", 112, 22, kMinutesRange.minimum, kMinutesRange.maximum, 5);
-    RadioButton8 = radio(GroupBox2, "RadioButton8", "uren", 8, 56, 100);
+    RadioButton8 = radio(GroupBox2, "RadioButton8", Text::Tab2_Label9, 8, 56, 100);
     UpDown2 = upDown(GroupBox2, "UpDown2", 112, 54, kHoursRange.minimum, kHoursRange.maximum, 1);
-    RadioButton13 = radio(GroupBox2, "RadioButton13", "dagen", 8, 88, 100);
+    RadioButton13 = radio(GroupBox2, "RadioButton13", Text::Tab2_Label10, 8, 88, 100);
     UpDown3 = upDown(GroupBox2, "UpDown3", 112, 86, kDaysRange.minimum, kDaysRange.maximum, 1);
-    RadioButton12 = radio(GroupBox2, "RadioButton12", "Niet Automatisch", 8, 120);
+    RadioButton12 = radio(GroupBox2, "RadioButton12", Text::Tab2_Label11, 8, 120);
 
-    GroupBox3 = group(this, "GroupBox3", "Volgorde ", 512, 12, 153, 93);
-    RadioButton14 = radio(GroupBox3, "RadioButton14", "Willekeurig", 8, 24, 137);
-    RadioButton5 = radio(GroupBox3, "RadioButton5", "Op Volgorde", 8, 40, 137);
+    GroupBox3 = group(this, "GroupBox3", Text::Tab2_Box5, 512, 12, 153, 93);
+    RadioButton14 = radio(GroupBox3, "RadioButton14", Text::Tab2_Label16, 8, 24, 137);
+    RadioButton5 = radio(GroupBox3, "RadioButton5", Text::Tab2_Label17, 8, 40, 137);
 
-    GroupBox7 = group(this, "GroupBox7", "Taal", 512, 112, 153, 81);
+    GroupBox7 = group(this, "GroupBox7", Text::Tab2_Box7, 512, 112, 153, 81);
     ComboBox1 = place(new QComboBox(GroupBox7), "ComboBox1", 8, 40, 137);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
 
-    GroupBox5 = group(this, "GroupBox5", "Programma gedrag", 8, 200, 305, 105);
-    CheckBox1 = check(GroupBox5, "CheckBox1", "Download instellen als achtergrond", 8, 20, 289);
-    CheckBox2 = check(GroupBox5, "CheckBox2", "Geminimaliseerd opstarten", 8, 44, 289);
-    CheckBox3 = check(GroupBox5, "CheckBox3", "Pop-up na elke download", 8, 68, 289);
+    GroupBox5 = group(this, "GroupBox5", Text::Tab2_Box4, 8, 200, 305, 105);
+    CheckBox1 = check(GroupBox5, "CheckBox1", Text::Tab2_Label12, 8, 20, 289);
+    CheckBox2 = check(GroupBox5, "CheckBox2", Text::Tab2_Label13, 8, 44, 289);
+    CheckBox3 = check(GroupBox5, "CheckBox3", Text::Tab2_Label14, 8, 68, 289);
 
-    GroupBox9 = group(this, "GroupBox9", "Processor belasting", 320, 200, 345, 105);
-    CheckBox6 = check(GroupBox9, "CheckBox6", "Skip wissel bij belasting boven", 8, 18, 249);
+    GroupBox9 = group(this, "GroupBox9", Text::Tab2_Box8, 320, 200, 345, 105);
+    CheckBox6 = check(GroupBox9, "CheckBox6", Text::Tab2_Label18, 8, 18, 249);
     // Wide enough for "100" beside its arrows.
     UpDown4 = upDown(GroupBox9, "UpDown4", 258, 16, kCpuLimitRange.minimum, kCpuLimitRange.maximum, 50, 52);
-    Label31 = label(GroupBox9, "Label31", "%", 312, 18);
+    Label31 = label(GroupBox9, "Label31", QStringLiteral("%"), 312, 18);
     Image14 = place(new QLabel(GroupBox9), "Image14", 8, 42, 122, 52);
     Image15 = place(new QLabel(GroupBox9), "Image15", 8, 42, 122, 3);
-    Label27 = label(GroupBox9, "Label27", "Processor", 168, 60);
-    Label4 = label(GroupBox9, "Label4", "000 %", 260, 60);
-    Label25 = label(GroupBox9, "Label25", "Gemiddeld", 168, 78);
-    Label24 = label(GroupBox9, "Label24", "000 %", 260, 78);
+    Label27 = label(GroupBox9, "Label27", Text::Tab2_Labell9, 168, 60);
+    Label4 = label(GroupBox9, "Label4", QStringLiteral("000 %"), 260, 60);
+    Label25 = label(GroupBox9, "Label25", Text::Tab2_Label20, 168, 78);
+    Label24 = label(GroupBox9, "Label24", QStringLiteral("000 %"), 260, 78);
 
-    GroupBox4 = group(this, "GroupBox4", "Afbeeldingsinformatie ", 8, 312, 305, 81);
-    Label22 = label(GroupBox4, "Label22", "Collectie eigenaar", 8, 22);
+    GroupBox4 = group(this, "GroupBox4", Text::Tab2_Box6, 8, 312, 305, 81);
+    Label22 = label(GroupBox4, "Label22", Text::Tab2_Label15, 8, 22);
     Edit6 = place(new QLineEdit(GroupBox4), "Edit6", 8, 42, 289);
     // The owner is stored in the tables, whose fields end at a ";".
     Edit6->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), Edit6));
 
-    GroupBox8 = group(this, "GroupBox8", "On-line controle", 320, 312, 345, 81);
-    Label28 = label(GroupBox8, "Label28", "Controleer na", 8, 20);
+    GroupBox8 = group(this, "GroupBox8", Text::Tab2_Box9, 320, 312, 345, 81);
+    Label28 = label(GroupBox8, "Label28", Text::Tab2_Label23, 8, 20);
     UpDown5 = upDown(GroupBox8, "UpDown5", 160, 16, kUpdateDaysRange.minimum, kUpdateDaysRange.maximum, 7);
-    Label29 = label(GroupBox8, "Label29", "dagen", 208, 20);
-    CheckBox4 = check(GroupBox8, "CheckBox4", "Nieuwe versie Tolvan", 8, 38, 150);
-    CheckBox5 = check(GroupBox8, "CheckBox5", "Nieuwe afbeeldingen", 8, 56, 150);
-    BitBtn2 = place(new QPushButton(QStringLiteral("On-Line check"), GroupBox8), "BitBtn2", 160, 46, 177, 25);
+    Label29 = label(GroupBox8, "Label29", Text::Tab2_Label24, 208, 20);
+    CheckBox4 = check(GroupBox8, "CheckBox4", Text::Tab2_Label21, 8, 38, 150);
+    CheckBox5 = check(GroupBox8, "CheckBox5", Text::Tab2_Label22, 8, 56, 150);
+    BitBtn2 = place(new QPushButton(builtInText(Text::Tab2_Knop1), GroupBox8), "BitBtn2", 160, 46, 177, 25);
 }
 
 void SettingsPage::showModel()

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "collections/missing_images.h"
+#include "core/chosen_language.h"
 #include "core/first_run.h"
 #include "core/ini_file.h"
 #include "core/language_files.h"
@@ -18,6 +19,7 @@
 #include "ui/change_timers.h"
 #include "ui/collections_controller.h"
 #include "ui/confirm_dialog.h"
+#include "ui/error_text.h"
 #include "ui/info_page.h"
 #include "ui/once_notices.h"
 #include "ui/online_wiring.h"
@@ -74,7 +76,7 @@ void TForm1::runStep(const std::function<void()> &step)
     try {
         step();
     } catch (const std::exception &error) {
-        showMessage(this, displayText(error.what()));
+        showMessage(this, errorText(ctx_.texts, error));
     }
 }
 
@@ -82,6 +84,9 @@ void TForm1::FormCreate()
 {
     IniFile config;
     const std::string configPath = ctx_.folder.path(FileName::Config);
+    // The boxes of the steps before the settings are read (the association, the tables) speak
+    // the language config.ini names; the controls take it at their own step further on.
+    ctx_.texts = chosenLanguage(ctx_.folder);
 
     runStep([&] {
         const QString date =
@@ -149,7 +154,7 @@ void TForm1::FormCreate()
     });
 
     runStep([&] {
-        hotKey_ = makeGlobalHotKey(this);
+        hotKey_ = makeGlobalHotKey(this, displayText(ctx_.texts[Text::Bureaublad_SneltoetsOmschrijving]));
         onceNotices_ = new OnceNotices(ctx_, this);
         connect(hotKey_, &GlobalHotKey::hotKeyPressed, this, &TForm1::changeAskedByUser);
         // A portal answers later: its refusal may come once the window is up. The message

@@ -1,6 +1,7 @@
 #include "ui/tray_menu.h"
 
 #include "texts/text_codec.h"
+#include "ui/built_in_text.h"
 #include "ui/tray_menu_painter.h"
 
 #include <QAction>
@@ -27,23 +28,23 @@ const QColor kBlack(0, 0, 0);
 TrayMenu::TrayMenu(QWidget *parent) : QMenu(parent)
 {
     setObjectName(QStringLiteral("PopupMenu1"));
-    Wisselachtergrond1 = addItem("Wisselachtergrond1", QStringLiteral("Wissel achtergrond [Ctrl+Shift+A]"), kBlue, 5);
+    Wisselachtergrond1 = addItem("Wisselachtergrond1", Text::TaakBalkMenu_Label1, kBlue, 5);
     addSeparator();
-    Configuratie1 = addItem("Configuratie1", QStringLiteral("Beheer Fotoalbums"), kBlack, 0);
-    Configuratie2 = addItem("Configuratie2", QStringLiteral("Instellingen"), kBlack, 1);
-    Kalender1 = addItem("Kalender1", QStringLiteral("Kalender"), kBlack, 8);
-    Addon1 = addItem("Addon1", QStringLiteral("Add-on"), kBlack, 4);
-    Info1 = addItem("Info1", QStringLiteral("Info"), kBlack, 6);
-    Afsluiten1 = addItem("Afsluiten1", QStringLiteral("Afsluiten"), kBlack, 2);
+    Configuratie1 = addItem("Configuratie1", Text::TaakBalkMenu_Label2, kBlack, 0);
+    Configuratie2 = addItem("Configuratie2", Text::TaakBalkMenu_Label3, kBlack, 1);
+    Kalender1 = addItem("Kalender1", Text::TaakBalkMenu_Label4, kBlack, 8);
+    Addon1 = addItem("Addon1", Text::TaakBalkMenu_Label5, kBlack, 4);
+    Info1 = addItem("Info1", Text::TaakBalkMenu_Label6, kBlack, 6);
+    Afsluiten1 = addItem("Afsluiten1", Text::TaakBalkMenu_Label7, kBlack, 2);
     addSeparator();
     Kijkopdesitenaarnieuweafbeeldingen1 =
-        addItem("Kijkopdesitenaarnieuweafbeeldingen1", QStringLiteral("Zoek nieuwe afbeeldingen"), kBlack, 3);
+        addItem("Kijkopdesitenaarnieuweafbeeldingen1", Text::TaakBalkMenu_Label8, kBlack, 3);
     fitWidth();
 }
 
-QAction *TrayMenu::addItem(const char *name, const QString &caption, const QColor &textColour, int picture)
+QAction *TrayMenu::addItem(const char *name, Text caption, const QColor &textColour, int picture)
 {
-    QAction *action = addAction(caption);
+    QAction *action = addAction(builtInText(caption));
     action->setObjectName(QString::fromLatin1(name));
     const QPixmap pixmap(QString::fromLatin1(kPictures[picture]));
     action->setIcon(QIcon(pixmap)); // so that the rows are tall enough for the pictures

@@ -44,7 +44,7 @@ private:
         QColor textColour;
         QPixmap picture;
     };
-    QAction *addItem(const char *name, const QString &caption, const QColor &textColour, int picture);
+    QAction *addItem(const char *name, Text caption, const QColor &textColour, int picture);
     void fitWidth();
 
     std::vector<Item> items_;

@@ -68,8 +68,8 @@ public:
     Bitmap decode(Rgb background);
 
 private:
-    [[noreturn]] void truncated() const { throwInvalidPicture(name_, "het BMP-bestand is onvolledig"); }
-    [[noreturn]] void invalid(const std::string &detail) const { throwInvalidPicture(name_, detail); }
+    [[noreturn]] void truncated() const { throwInvalidPicture(name_, Text::Afbeeldingen_BmpOnvolledig); }
+    [[noreturn]] void invalid(Message detail) const { throwInvalidPicture(name_, std::move(detail)); }
     void need(std::size_t offset, std::size_t count) const
     {
         if (offset > size_ || count > size_ - offset)
@@ -87,7 +87,7 @@ private:
     const std::uint8_t *colour(unsigned index) const
     {
         if (index >= static_cast<unsigned>(header_.paletteSize))
-            invalid("een kleurindex ligt buiten het palet");
+            invalid(Text::Afbeeldingen_BmpKleurindex);
         return header_.palette.data() + index * 3;
     }
     void readUncompressed(Bitmap &out) const;
@@ -123,26 +123,26 @@ void BmpReader::readHeader()
         coloursUsed = u32(data_ + 46);
         // The 64-byte OS/2 header numbers its Huffman and RLE24 compressions 3 and 4.
         if (headerSize == 64 && header_.compression >= 3)
-            invalid("deze BMP-compressie wordt niet ondersteund");
+            invalid(Text::Afbeeldingen_BmpCompressie);
     } else {
-        invalid("de BMP-kop heeft een onbekende grootte (" + std::to_string(headerSize) + " bytes)");
+        invalid(Message(Text::Afbeeldingen_BmpKopGrootte, {Message::number(headerSize)}));
     }
     if (header_.height < 0) {
         header_.topDown = true;
         header_.height = -header_.height;
     }
     if (header_.width < 0)
-        invalid("de breedte is negatief");
+        invalid(Text::Afbeeldingen_BreedteNegatief);
     checkPictureSize(name_, header_.width, header_.height);
 
     const int bpp = header_.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        invalid("BMP-bestanden met " + std::to_string(bpp) + " bits per beeldpunt worden niet ondersteund");
+        invalid(Message(Text::Afbeeldingen_BmpBitsPerBeeldpunt, {Message::number(bpp)}));
     const std::uint32_t c = header_.compression;
     const bool valid = c == kRgb || (c == kRle8 && bpp == 8) || (c == kRle4 && bpp == 4)
                        || ((c == kBitFields || c == kAlphaBitFields) && (bpp == 16 || bpp == 32));
     if (!valid)
-        invalid("deze BMP-compressie wordt niet ondersteund");
+        invalid(Text::Afbeeldingen_BmpCompressie);
 
     if (bpp <= 8) {
         const std::size_t full = std::size_t{1} << bpp;
@@ -188,7 +188,7 @@ Channel BmpReader::channel(std::uint32_t mask) const
     const int bits = std::popcount(mask);
     result.max = (std::uint64_t{1} << bits) - 1;
     if ((static_cast<std::uint64_t>(mask) >> result.shift) != result.max)
-        invalid("de kleurmaskers van het BMP-bestand zijn ongeldig");
+        invalid(Text::Afbeeldingen_BmpKleurmaskers);
     return result;
 }
 

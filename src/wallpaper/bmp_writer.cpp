@@ -1,5 +1,6 @@
 #include "wallpaper/bmp_codec.h"
 
+#include "core/system_error_reason.h"
 #include "core/write_all.h"
 
 #include "wallpaper/picture_failure.h"
@@ -42,12 +43,15 @@ std::size_t rowBytes(const Bitmap &bitmap)
 // Size of the whole file; refuses what the format cannot hold.
 std::size_t fileSize(const Bitmap &bitmap, const std::string &path)
 {
-    const std::string subject = path.empty() ? std::string("De afbeelding") : "Het bestand \"" + path + "\"";
+    const auto refuse = [&](Text reason) {
+        const Message subject = path.empty() ? Message(Text::Afbeeldingen_DeAfbeelding) : pictureSubject(path);
+        throw PictureError(Message(Text::Afbeeldingen_NietTeSchrijven, {subject, Message(reason)}));
+    };
     if (bitmap.isEmpty())
-        throw PictureError(subject + " kan niet worden geschreven: de afbeelding is leeg.");
+        refuse(Text::Afbeeldingen_AfbeeldingLeeg);
     const std::size_t size = kHeaderBytes + rowBytes(bitmap) * static_cast<std::size_t>(bitmap.height());
     if (size > 0xFFFFFFFFu)
-        throw PictureError(subject + " kan niet worden geschreven: de afbeelding is te groot voor een BMP-bestand.");
+        refuse(Text::Afbeeldingen_TeGrootVoorBmp);
     return size;
 }
 
@@ -201,8 +205,8 @@ void writeBitmapFile(const Bitmap &bitmap, const std::string &path, BitmapFlush 
             ::close(fd);
             ::unlink(temporary.c_str());
         }
-        throw PictureError("Het bestand \"" + path + "\" kan niet worden geschreven: " + describeSystemError(error)
-                           + ".");
+        throw PictureError(
+            Message(Text::Afbeeldingen_NietTeSchrijven, {pictureSubject(path), systemErrorReason(error)}));
     };
 
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

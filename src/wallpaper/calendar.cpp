@@ -161,8 +161,10 @@ private:
 void drawAt(Bitmap &bitmap, QPoint origin, const CalendarLayout &layout, const QDate &today,
             const CalendarChoices &options, const CalendarNames &names)
 {
+    // Text cannot be drawn in a program without a QGuiApplication; the exception names the
+    // condition for the developer who called it so.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
-        throw std::logic_error("drawing the calendar needs a QGuiApplication");
+        throw std::logic_error("qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr");
     PaintArea area(bitmap, origin.x(), origin.y(), origin.x() + kReachX, origin.y() + kReachY);
     if (area.isEmpty())
         return;

@@ -248,7 +248,7 @@ void JpegRowStream::open(PictureByteSource &bytes)
         cinfo.out_color_space = JCS_CMYK;
         break;
     default:
-        throwInvalidPicture(name, "de kleurruimte van de JPEG-afbeelding wordt niet ondersteund");
+        throwInvalidPicture(name, Text::Afbeeldingen_JpegKleurruimte);
     }
     state_->orientation = orientationOf(cinfo);
 }
@@ -275,14 +275,14 @@ void JpegRowStream::fail() const
 {
     const int code = state_->errors.code;
     if (code == JERR_INPUT_EOF || code == JWRN_JPEG_EOF)
-        throwInvalidPicture(name_, "het JPEG-bestand is onvolledig");
+        throwInvalidPicture(name_, Text::Afbeeldingen_JpegOnvolledig);
     if (code == JERR_EMPTY_IMAGE)
-        throwInvalidPicture(name_, "de breedte of hoogte is 0");
+        throwInvalidPicture(name_, Text::Afbeeldingen_BreedteOfHoogteNul);
     if (code == JERR_OUT_OF_MEMORY)
-        throwInvalidPicture(name_, "onvoldoende geheugen om de JPEG-afbeelding te lezen");
+        throwInvalidPicture(name_, Text::Afbeeldingen_JpegGeheugen);
     if (code == -1)
-        throwInvalidPicture(name_, "de JPEG-afbeelding heeft te veel scans");
-    throwInvalidPicture(name_, "de JPEG-gegevens zijn beschadigd");
+        throwInvalidPicture(name_, Text::Afbeeldingen_JpegTeVeelScans);
+    throwInvalidPicture(name_, Text::Afbeeldingen_JpegBeschadigd);
 }
 
 } // namespace tolvan

@@ -1,5 +1,6 @@
 #include "wallpaper/picture_decoder.h"
 
+#include "core/system_error_reason.h"
 #include "wallpaper/bmp_codec.h"
 #include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/picture_failure.h"
@@ -28,7 +29,7 @@ PictureFileBytes readPictureFile(const std::string &path)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throwUnreadablePicture(path, describeSystemError(errno));
+            throwUnreadablePicture(path, systemErrorReason(errno));
         }
         if (got == 0)
             break; // the file shrank; the decoder sees the bytes that are there
@@ -40,14 +41,14 @@ PictureFileBytes readPictureFile(const std::string &path)
 Bitmap decodePictureBytes(const std::uint8_t *data, std::size_t size, Rgb background, const std::string &name)
 {
     if (size == 0)
-        throwInvalidPicture(name, "het bestand is leeg");
+        throwInvalidPicture(name, Text::Afbeeldingen_BestandLeeg);
     if (looksLikeJpeg(data, size))
         return decodeJpeg(data, size, name);
     if (looksLikePng(data, size))
         return decodePng(data, size, background, name);
     if (looksLikeBmp(data, size))
         return decodeBmp(data, size, background, name);
-    throwInvalidPicture(name, "het formaat is onbekend (verwacht wordt JPEG, PNG of BMP)");
+    throwInvalidPicture(name, Text::Afbeeldingen_FormaatOnbekend);
 }
 
 Bitmap decodePictureFile(const std::string &path, Rgb background)

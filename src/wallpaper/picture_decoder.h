@@ -16,8 +16,6 @@ namespace tolvan {
 class PictureError : public MessageError {
 public:
     using MessageError::MessageError;
-    // Transitional: a Dutch sentence made below the window. To be replaced by a Message.
-    explicit PictureError(const std::string &dutch) : MessageError(Message::plain(dutch)) {}
 };
 
 struct Rgb {

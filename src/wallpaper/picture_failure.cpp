@@ -1,68 +1,40 @@
 #include "wallpaper/picture_failure.h"
 
+#include "texts/text_codec.h"
 #include "wallpaper/picture_decoder.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace tolvan {
 
-namespace {
-
-std::string subject(const std::string &name)
+Message pictureSubject(const std::string &name)
 {
-    return name.empty() ? std::string("Het beeldbestand") : "Het bestand \"" + name + "\"";
+    if (name.empty())
+        return Message(Text::Afbeeldingen_HetBeeldbestand);
+    return Message(Text::Afbeeldingen_HetBestand, {Message::plain(displayText(name))});
 }
 
-} // namespace
-
-void throwUnreadablePicture(const std::string &name, const std::string &reason)
+void throwUnreadablePicture(const std::string &name, Message reason)
 {
-    throw PictureError(subject(name) + " kan niet worden gelezen: " + reason + ".");
+    throw PictureError(Message(Text::Afbeeldingen_NietTeLezen, {pictureSubject(name), std::move(reason)}));
 }
 
-void throwInvalidPicture(const std::string &name, const std::string &detail)
+void throwInvalidPicture(const std::string &name, Message detail)
 {
-    throw PictureError(subject(name) + " is geen geldige afbeelding: " + detail + ".");
+    throw PictureError(Message(Text::Afbeeldingen_GeenGeldigeAfbeelding, {pictureSubject(name), std::move(detail)}));
 }
 
 void throwPictureTooLarge(const std::string &name, std::int64_t width, std::int64_t height)
 {
-    throw PictureError(subject(name) + " is te groot: de afbeelding meet " + std::to_string(width) + " x "
-                       + std::to_string(height) + " beeldpunten (hoogstens " + std::to_string(kMaxPictureSide)
-                       + " breed en hoog, en hoogstens 1 GiB aan beeldpunten).");
+    throw PictureError(Message(Text::Afbeeldingen_TeVeelBeeldpunten,
+                               {pictureSubject(name), Message::number(width), Message::number(height),
+                                Message::number(kMaxPictureSide)}));
 }
 
 void checkPictureSize(const std::string &name, std::int64_t width, std::int64_t height)
 {
     if (width <= 0 || height <= 0)
-        throwInvalidPicture(name, "de breedte of hoogte is 0");
+        throwInvalidPicture(name, Text::Afbeeldingen_BreedteOfHoogteNul);
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height * 3 > kMaxPictureBytes)
         throwPictureTooLarge(name, width, height);
-}
-
-std::string describeSystemError(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "het bestand of de map bestaat niet";
-    case EACCES:
-    case EPERM:
-        return "geen toegang";
-    case EISDIR:
-        return "het is een map";
-    case ENOSPC:
-    case EDQUOT:
-        return "de schijf is vol";
-    case EROFS:
-        return "de schijf is alleen-lezen";
-    case EIO:
-        return "invoer-/uitvoerfout";
-    case ENOMEM:
-        return "onvoldoende geheugen";
-    default:
-        return "systeemfout " + std::to_string(error) + " (" + std::strerror(error) + ")";
-    }
 }
 
 } // namespace tolvan

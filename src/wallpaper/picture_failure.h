@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/message.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,17 +17,16 @@ inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 30; // width
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 26;
 #endif
 
-// The Dutch messages of PictureError. `name` is the file the picture came from; when it is
-// empty the messages speak of "het beeldbestand".
-[[noreturn]] void throwUnreadablePicture(const std::string &name, const std::string &reason);
-[[noreturn]] void throwInvalidPicture(const std::string &name, const std::string &detail);
+// Who a picture's message is about: the file `name`, or "het beeldbestand" when it is empty.
+Message pictureSubject(const std::string &name);
+
+// The failures of PictureError. `name` is the file the picture came from (may be empty).
+[[noreturn]] void throwUnreadablePicture(const std::string &name, Message reason);
+[[noreturn]] void throwInvalidPicture(const std::string &name, Message detail);
 [[noreturn]] void throwPictureTooLarge(const std::string &name, std::int64_t width, std::int64_t height);
 
 // Refuses a declared size of zero, a side above kMaxPictureSide or more than kMaxPictureBytes
 // of pixels.
 void checkPictureSize(const std::string &name, std::int64_t width, std::int64_t height);
-
-// A short Dutch description of an errno value.
-std::string describeSystemError(int error);
 
 } // namespace tolvan

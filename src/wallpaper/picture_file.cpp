@@ -1,6 +1,7 @@
 #include "wallpaper/picture_file.h"
 
 #include "core/folder_index.h"
+#include "texts/text_codec.h"
 
 #include <array>
 
@@ -12,12 +13,15 @@ namespace {
 int collectionNumberOfId(const std::string &imageId)
 {
     const std::string digits = imageId.size() > 6 ? imageId.substr(6, 3) : std::string();
+    const auto refuse = [&] {
+        throw ImageIdError(Message(Text::Afbeeldingen_GeenGeheelGetal, {Message::plain(displayText(digits))}));
+    };
     if (digits.empty())
-        throw ImageIdError("'' is geen geldig geheel getal");
+        refuse();
     int value = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9')
-            throw ImageIdError("'" + digits + "' is geen geldig geheel getal");
+            refuse();
         value = value * 10 + (c - '0');
     }
     return value;

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "core/table.h"
+#include "texts/message.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace tolvan {
 
-// An image id whose characters 7 to 9 are not a whole number. what() is a Dutch
-// message for the user.
-class ImageIdError : public std::runtime_error {
+// An image id whose characters 7 to 9 are not a whole number. message() says so, for the user.
+class ImageIdError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };
 
 // The path of a picture's file without its extension.

@@ -167,7 +167,7 @@ void PngRowStream::open(PictureByteSource &bytes, Rgb background)
     if (s.png)
         s.info = png_create_info_struct(s.png);
     if (!s.png || !s.info)
-        throwInvalidPicture(name, "onvoldoende geheugen om de PNG-afbeelding te lezen");
+        throwInvalidPicture(name, Text::Afbeeldingen_PngGeheugen);
 
     // A sound header's size is checked before libpng sees it, so that a zero size gets its
     // own message rather than libpng's refusal.
@@ -248,8 +248,8 @@ Bitmap PngRowStream::decodeWhole()
 
 void PngRowStream::fail() const
 {
-    throwInvalidPicture(name_, state_->source.truncated ? "het PNG-bestand is onvolledig"
-                                                        : "de PNG-gegevens zijn beschadigd");
+    throwInvalidPicture(name_, state_->source.truncated ? Text::Afbeeldingen_PngOnvolledig
+                                                        : Text::Afbeeldingen_PngBeschadigd);
 }
 
 } // namespace tolvan

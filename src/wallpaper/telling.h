@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/table.h"
+#include "texts/language_keys.h"
 
 #include <string>
 
@@ -8,9 +9,9 @@ namespace tolvan {
 
 // The language texts the counters are made of (Tab1/Label6, Tab1/Label7, Tab1/Label8).
 struct TellingTexts {
-    std::string collectionsActive = "Collecties actief";
-    std::string imagesActive = "Images actief";
-    std::string of = "van de";
+    std::string collectionsActive = languageKey(Text::Tab1_Label6).dutch;
+    std::string imagesActive = languageKey(Text::Tab1_Label7).dutch;
+    std::string of = languageKey(Text::Tab1_Label8).dutch;
 };
 
 struct TellingCounts {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "texts/message.h"
+
 #include <filesystem>
 #include <string>
 
@@ -104,9 +106,10 @@ protected:
     QProcessEnvironment commandEnvironment() const { return program.environment(server.name(), runtime.environment()); }
 
     // The line --change prints for the running program, which has this process id.
-    std::string lineAbout(const std::string &what) const
+    // The line the command prints about the running Tolvan, in Dutch: no language is chosen.
+    std::string lineAbout(Text what) const
     {
-        return "Tolvan: the running Tolvan (process " + std::to_string(program.processId()) + ") " + what + "\n";
+        return "Tolvan: " + dutchMessage(Message(what, {Message::number(program.processId())})).toStdString() + "\n";
     }
 
     // Holds the running program busy: the real importer hands it a package without a picture,
@@ -172,7 +175,7 @@ TEST_F(ChangeWaitTest, ABusyTolvanSaysSoAtOnceAndAChangeEndingAfterTheOldLimitIs
     RunningCommand change(program, {"--change"}, commandEnvironment());
     // The busy program says so at once; the command waits for the change.
     EXPECT_TRUE(waitUntil([&] { return !change.errorOutput().empty() || !change.isRunning(); }, 10000));
-    EXPECT_EQ(change.errorOutput(), lineAbout("is busy; the change follows"));
+    EXPECT_EQ(change.errorOutput(), lineAbout(Text::Opdrachtregel_Bezig));
     EXPECT_LT(change.elapsedMs(), 10000);
 
     // The box stays longer than the hand-over used to wait for an answer.
@@ -183,7 +186,7 @@ TEST_F(ChangeWaitTest, ABusyTolvanSaysSoAtOnceAndAChangeEndingAfterTheOldLimitIs
 
     ASSERT_TRUE(answerTheBox());
     EXPECT_EQ(change.exitCode(30000), 0) << change.errorOutput();
-    EXPECT_EQ(change.errorOutput(), lineAbout("is busy; the change follows")) << "only the busy line";
+    EXPECT_EQ(change.errorOutput(), lineAbout(Text::Opdrachtregel_Bezig)) << "only the busy line";
     EXPECT_NE(fileBytes(program.file("Tolvan.bmp")), before) << "the change is done when the command ends";
     EXPECT_TRUE(waitUntil([&] { return currentPicture(program) != pictureBefore; }, 4000)) << currentPicture(program);
     EXPECT_TRUE(program.isRunning()) << program.output();
@@ -198,16 +201,16 @@ TEST_F(ChangeWaitTest, AChangeThatIsNotMadeIsReportedAsSuch)
         fs::remove_all(picture.path());
     const CommandResult failed = runCommand(program, {"--change"}, commandEnvironment());
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.errorOutput, lineAbout("could not change the wallpaper"));
+    EXPECT_EQ(failed.errorOutput, lineAbout(Text::Opdrachtregel_NietGewisseld));
     EXPECT_EQ(fileBytes(program.file("Tolvan.bmp")), before);
 
     // The program ends while the command waits for its turn: the command says so, at once.
     holdBusyWithABox();
     RunningCommand change(program, {"--change"}, commandEnvironment());
     ASSERT_TRUE(waitUntil([&] { return !change.errorOutput().empty() || !change.isRunning(); }, 10000));
-    const std::string busy = lineAbout("is busy; the change follows");
+    const std::string busy = lineAbout(Text::Opdrachtregel_Bezig);
     ASSERT_EQ(change.errorOutput(), busy);
-    const std::string ended = lineAbout("ended before the change was done");
+    const std::string ended = lineAbout(Text::Opdrachtregel_GestoptVoorWissel);
     program.kill();
     EXPECT_EQ(change.exitCode(10000), 1);
     EXPECT_EQ(change.errorOutput(), busy + ended);

@@ -10,11 +10,13 @@
 #include <regex>
 #include <string>
 
+#include "core/command_line.h"
 #include "integration/program_commands.h"
 #include "integration/runtime_folder.h"
 #include "integration/shipped_tables.h"
 #include "integration/started_program.h" // last: Xlib's macros
 #include "integration/tray_host.h"
+#include "unit/shipped_language.h"
 
 namespace tolvan {
 namespace {
@@ -37,44 +39,65 @@ protected:
     const RuntimeFolder runtime;
 };
 
+// In the language chosen on the settings page, Dutch when none is: the usage, the errors of a
+// wrong command line and the answer that no Tolvan runs.
 TEST_F(CommandLineTest, HelpVersionAndUsageErrorsStartNothingAndNeedNoDisplay)
 {
     QProcessEnvironment noDisplay = commandEnvironment();
     noDisplay.remove("DISPLAY");
     noDisplay.remove("QT_QPA_PLATFORM");
-    const std::string configBefore = fileBytes(program.file("config.ini"));
 
-    const CommandResult help = runCommand(program, {"--help"}, noDisplay);
-    EXPECT_TRUE(help.ended);
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.standardOutput.find("Usage: Tolvan"), std::string::npos) << help.standardOutput;
-    EXPECT_NE(help.standardOutput.find("--change"), std::string::npos);
-
-    const CommandResult version = runCommand(program, {"--version"}, noDisplay);
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(version.standardOutput, std::regex("Tolvan [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version.standardOutput;
-
-    struct Case {
-        QStringList arguments;
-        const char *line;
+    struct Language {
+        const char *config; // the [taal] section, or none
+        const char *file;   // the shipped language file that holds the expected texts
     };
-    const Case wrong[] = {{{"--bogus"}, "Tolvan: unknown option '--bogus'\n"},
-                          {{"--change", "--quit"}, "Tolvan: only one command at a time: --change and --quit\n"},
-                          {{"picture.jpg"}, "Tolvan: unexpected argument 'picture.jpg'\n"}};
-    for (const Case &c : wrong) {
-        const CommandResult result = runCommand(program, c.arguments, noDisplay);
-        EXPECT_EQ(result.exitCode, 2) << c.line;
-        EXPECT_EQ(result.errorOutput.rfind(c.line, 0), 0u) << result.errorOutput;
-        EXPECT_TRUE(result.standardOutput.empty());
+    const Language languages[] = {{"", "Nederlands"},
+                                  {"[taal]\r\ntaal=English\r\n", "English"},
+                                  {"[taal]\r\ntaal=Espa\xc3\xb1ol\r\n", "Espa\xc3\xb1ol"},
+                                  {"[taal]\r\ntaal=Klingon\r\n", "Nederlands"}};
+    for (const Language &language : languages) {
+        SCOPED_TRACE(language.file);
+        program.writeConfig(std::string(kOrderedQuietConfig) + language.config);
+        const LanguageTexts texts = shippedLanguage(language.file);
+        const auto line = [&texts](const Message &message) {
+            return "Tolvan: " + texts.render(message).toStdString() + "\n";
+        };
+        const std::string configBefore = fileBytes(program.file("config.ini"));
+
+        const CommandResult help = runCommand(program, {"--help"}, noDisplay);
+        EXPECT_TRUE(help.ended);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(QString::fromStdString(help.standardOutput), usageText(texts));
+
+        const CommandResult version = runCommand(program, {"--version"}, noDisplay);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(std::regex_match(version.standardOutput, std::regex("Tolvan [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+            << version.standardOutput;
+
+        struct Case {
+            QStringList arguments;
+            Message error;
+        };
+        const Case wrong[] = {
+            {{"--bogus"}, Message(Text::Opdrachtregel_OnbekendeOptie, {Message::plain("--bogus")})},
+            {{"--change", "--quit"},
+             Message(Text::Opdrachtregel_EenOpdracht, {Message::plain("--change"), Message::plain("--quit")})},
+            {{"picture.jpg"}, Message(Text::Opdrachtregel_OnverwachtArgument, {Message::plain("picture.jpg")})}};
+        const std::string tryHelp = texts.render(Message(Text::Opdrachtregel_ProbeerHulp)).toStdString() + "\n";
+        for (const Case &c : wrong) {
+            const CommandResult result = runCommand(program, c.arguments, noDisplay);
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(result.errorOutput, line(c.error) + tryHelp);
+            EXPECT_TRUE(result.standardOutput.empty());
+        }
+
+        // --quit without a running Tolvan: nothing to end.
+        const CommandResult quit = runCommand(program, {"--quit"}, noDisplay);
+        EXPECT_EQ(quit.exitCode, 0);
+        EXPECT_EQ(quit.errorOutput, line(Message(Text::Opdrachtregel_DraaitNiet)));
+
+        EXPECT_EQ(fileBytes(program.file("config.ini")), configBefore) << "a command that starts nothing wrote";
     }
-
-    // --quit without a running Tolvan: nothing to end.
-    const CommandResult quit = runCommand(program, {"--quit"}, noDisplay);
-    EXPECT_EQ(quit.exitCode, 0);
-    EXPECT_NE(quit.errorOutput.find("not running"), std::string::npos) << quit.errorOutput;
-
-    EXPECT_EQ(fileBytes(program.file("config.ini")), configBefore) << "a command that starts nothing wrote";
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program.file("Tolvan.bmp"))));
     EXPECT_TRUE(runtime.sockets().empty());
 }

@@ -157,7 +157,7 @@ TEST_F(GnomeWallpaperTest, PictureOptionsFollowThePlacement)
 std::vector<QString> toldOverTwoFailedChanges(const std::string &programFolder)
 {
     std::vector<QString> told;
-    WallpaperSetter setter(programFolder, [&](const QString &text) { told.push_back(text); });
+    WallpaperSetter setter(programFolder, [&](const Message &message) { told.push_back(dutchMessage(message)); });
     EXPECT_TRUE(TestPicture::pattern(40, 30, 1).writeBmp(setter.wallpaperFile()));
     for (int change = 0; change < 2; ++change) {
         setter.SetWallpaperExt(setter.wallpaperFile(), 0, 0, 0);
@@ -194,7 +194,7 @@ TEST_F(GnomeWallpaperTest, DesktopWithoutItsSettingsIsNotFatal)
     // The MATE schema is not installed here: its settings cannot be written.
     qputenv("XDG_CURRENT_DESKTOP", "MATE");
     std::vector<QString> told;
-    WallpaperSetter setter(programFolder_, [&](const QString &text) { told.push_back(text); });
+    WallpaperSetter setter(programFolder_, [&](const Message &message) { told.push_back(dutchMessage(message)); });
     ASSERT_NE(setter.desktopBackend(), nullptr);
     EXPECT_EQ(setter.desktopBackend()->name(), "mate");
     ASSERT_TRUE(TestPicture::pattern(16, 16, 4).writeBmp(setter.wallpaperFile()));

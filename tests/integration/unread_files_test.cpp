@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "integration/program_commands.h"
+#include "unit/shipped_language.h"
 #include "integration/runtime_folder.h"
 #include "integration/shipped_tables.h"
 #include "integration/started_program.h" // last but one: Xlib's macros
@@ -312,6 +313,28 @@ TEST_P(UnreadDataFileTest, IsLeftAsItIsThroughAChangeTheSavesAndTheEnd)
             EXPECT_NE(program.config().readString("settings", "imgnum", ""), kOrderedFirstPicture)
                 << "the change was not remembered";
         expectNoSanitizerReport(program);
+    }
+}
+
+// The box about a table that cannot be read speaks the language config.ini names, though it
+// comes before the settings are read.
+TEST_F(UnreadFilesTest, TheUnreadTableIsToldInTheChosenLanguage)
+{
+    for (const char *language : kShippedLanguages) {
+        SCOPED_TRACE(language);
+        StagedProgram program;
+        ASSERT_TRUE(program.isReady());
+        useShippedTables(program);
+        writeUserFolder(program);
+        program.writeConfig(std::string(kOrderedQuietConfig) + "[taal]\r\ntaal=" + language + "\r\n");
+        makeBad(program.file("images.ini"), BadKind::Folder);
+        startAnsweringBoxes(program);
+        const LanguageTexts texts = shippedLanguage(language);
+        const Message unread(Text::Bestanden_LezenMislukt,
+                             {Message::plain(program.file("images.ini")), Message(Text::Bestanden_GeenGewoonBestand)});
+        EXPECT_NE(program.output().find("Tolvan: " + texts.render(unread).toStdString()), std::string::npos)
+            << program.output();
+        program.stop();
     }
 }
 

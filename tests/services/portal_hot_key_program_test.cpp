@@ -32,11 +32,13 @@ protected:
         portalEnvironment_.insert(QStringLiteral("TOLVAN_HOT_KEY"), QStringLiteral("portal"));
     }
 
-    void startPortal(const char *mode)
+    // record: where the portal writes the shortcuts it was asked to bind.
+    void startPortal(const char *mode, const std::string &record = {})
     {
         portal_ = std::make_unique<BusServiceProcess>(
             QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral(TOLVAN_PORTAL_STAND_IN),
-            QStringList{QString::fromLatin1(mode), QString::fromStdString(program_.file("bound.txt"))});
+            QStringList{QString::fromLatin1(mode),
+                        QString::fromStdString(record.empty() ? program_.file("bound.txt") : record)});
         ASSERT_TRUE(portal_->start());
     }
 
@@ -63,6 +65,30 @@ TEST_F(PortalHotKeyProgramTest, TheShortcutThePortalActivatesChangesTheWallpaper
     EXPECT_TRUE(waitUntil([&] { return fileBytes(program_.file("Tolvan.bmp")) != atStart; })) << program_.output();
     EXPECT_TRUE(program_.isRunning()) << program_.output();
     EXPECT_EQ(program_.output().find(kHotKeyMessage), std::string::npos) << program_.output();
+}
+
+// The desktop lists the shortcut with a description in the language chosen on the settings page.
+TEST_F(PortalHotKeyProgramTest, TheShortcutIsDescribedInTheChosenLanguage)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Nederlands", "Tolvan: volgende achtergrond"},
+        {"English", "Tolvan: next wallpaper"},
+        {"Espa\xc3\xb1ol", "Tolvan: siguiente fondo de pantalla"},
+    };
+    for (const auto &[language, description] : cases) {
+        SCOPED_TRACE(language);
+        XvfbDisplay server("1024x768x24");
+        ASSERT_TRUE(server.isRunning());
+        StagedProgram program;
+        ASSERT_TRUE(program.isReady());
+        program.writeConfig(fileBytes(program_.file("config.ini")) + "[taal]\r\ntaal=" + language + "\r\n");
+        portal_.reset();
+        startPortal("accept", program.file("bound.txt"));
+        waitForStartUp(server, program, portalEnvironment_);
+        ASSERT_TRUE(waitUntil([&] { return !fileBytes(program.file("bound.txt")).empty(); })) << program.output();
+        EXPECT_EQ(fileBytes(program.file("bound.txt")),
+                  std::string("change-wallpaper | ") + description + " | CTRL+SHIFT+a\n");
+    }
 }
 
 // A portal that turns the shortcut down, and no portal at all: the hot-key message, and the

@@ -146,7 +146,7 @@ public:
     void showPreview(const Bitmap &) override {}
     void showPictureInfo(const std::string &) override {}
     void picturesMissing() override {}
-    void message(const QString &) override {}
+    void message(const Message &) override {}
     void wallpaperShown(const std::string &) override { ++shown; }
     void changeMade() override { ++changes; }
     int shown = 0;

@@ -29,12 +29,15 @@ namespace {
 
 using Texts = std::map<QString, QString>; // where it is shown -> text
 
-// Words that Dutch shares with the other language: a name, a borrowed word.
+// Words that Dutch shares with the other language: a name, a borrowed word, and the texts
+// that the Dutch language has in English (the add-on and mail messages).
 const std::map<std::string, std::set<QString>> kSameWords = {
     {"English",
      {"Tolvan", "Tolvan ", "Vorne-Software", "Dual screen", "Add-on", "Info", "Information", "Mail", "Monitor",
-      "Layout", "Processor", "Site", "Contact", "Tolvan info", "Delete Add-on"}},
-    {"Español", {"Tolvan", "Tolvan ", "Vorne-Software", "No"}},
+      "Layout", "Processor", "Site", "Contact", "Tolvan info", "Delete Add-on", "Download",
+      "Program folder could not be deleted", "Tolvan Add-on Mail", "Error", "Error while trying to send email",
+      "Mail via Tolvan", "Select a folder"}},
+    {"Español", {"Tolvan", "Tolvan ", "Vorne-Software", "No", "Error"}},
 };
 
 bool hasLetters(const QString &text)

@@ -2,6 +2,11 @@
 // through, and every kind of usage error with the line that explains it.
 
 #include "core/command_line.h"
+#include "unit/shipped_language.h"
+
+#include "texts/text_codec.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -34,13 +39,15 @@ TEST(CommandLineTest, ReadsEachCommandAndLetsTheToolkitOptionsThrough)
     };
     for (const Case &c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);
-        EXPECT_EQ(line.command, c.command) << testing::PrintToString(c.arguments) << ": " << line.error;
-        EXPECT_TRUE(line.error.empty()) << line.error;
+        EXPECT_EQ(line.command, c.command) << testing::PrintToString(c.arguments) << ": "
+                                           << dutchMessage(line.error).toStdString();
+        EXPECT_TRUE(line.error.isPlain() && line.error.plainText().isEmpty());
     }
 }
 
-TEST(CommandLineTest, EveryUsageErrorSaysWhatIsWrong)
+TEST(CommandLineTest, EveryUsageErrorSaysWhatIsWrongInTheChosenLanguage)
 {
+    const LanguageTexts english = shippedLanguage("English");
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
@@ -60,16 +67,33 @@ TEST(CommandLineTest, EveryUsageErrorSaysWhatIsWrong)
     for (const Case &c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);
         EXPECT_EQ(line.command, Command::Usage) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(line.error, c.error);
+        EXPECT_EQ(english.render(line.error).toStdString(), c.error);
     }
+    const CommandLine two = parseCommandLine({"--change", "--quit"});
+    EXPECT_EQ(LanguageTexts().render(two.error), QStringLiteral("maar \u00e9\u00e9n opdracht tegelijk: --change en --quit"));
+    EXPECT_EQ(shippedLanguage("Espa\xc3\xb1ol").render(two.error),
+              QStringLiteral("solo una orden a la vez: --change y --quit"));
 }
 
-TEST(CommandLineTest, TheUsageNamesEveryCommandAndTheExitCodes)
+// In each language: every command on a line of its own with its description, the exit codes,
+// and no line wider than a terminal.
+TEST(CommandLineTest, TheUsageNamesEveryCommandAndTheExitCodesInEachLanguage)
 {
-    const std::string usage = usageText();
-    for (const char *command : {"--change", "--show", "--quit", "--version", "--help"})
-        EXPECT_NE(usage.find(command), std::string::npos) << command;
-    EXPECT_NE(usage.find("Exit codes: 0"), std::string::npos);
+    for (const char *name : kShippedLanguages) {
+        const LanguageTexts texts = shippedLanguage(name);
+        const QString usage = usageText(texts);
+        const QStringList lines = usage.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            EXPECT_LE(line.size(), 79) << name << ": " << line.toStdString();
+        EXPECT_TRUE(usage.startsWith(displayText(texts[Text::Opdrachtregel_Gebruik]) + QStringLiteral("\n\n"))) << name;
+        for (const char *command : {"  --change   ", "  --show     ", "  --quit     ", "  --version  ", "  --help     "})
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(command))
+                                                      + QStringLiteral("\\S"))).size(), 1)
+                << name << ": " << command;
+        const QString exitCodes = displayText(texts[Text::Opdrachtregel_Afsluitcodes]);
+        EXPECT_TRUE(usage.simplified().contains(exitCodes.simplified())) << name;
+    }
+    EXPECT_TRUE(usageText(shippedLanguage("English")).contains(QStringLiteral("Exit codes: 0 done;")));
 }
 
 } // namespace

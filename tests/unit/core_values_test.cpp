@@ -70,7 +70,7 @@ TEST(LanguageTexts, MissingKeysTakeTheirDutchDefault)
     EXPECT_EQ(missing[Text::Tab2_Label18].size(), 54u);
     // The screens' own texts: 145 keys of the loader's tables (Msg19 the newest) and the two hints of the
     // Info page. The texts of the other subjects follow them.
-    EXPECT_EQ(static_cast<int>(Text::Info_Hint2) + 1, 147);
+    EXPECT_EQ(static_cast<int>(Text::SchermAfbeelding_Knop2) + 1, 147);
 }
 
 TEST(StoredText, SemicolonsAndLineBreaksAreRefused)

@@ -30,18 +30,22 @@ TEST(DesktopProblemNoticeTest, AToolsFailureIsToldAsWhatToDo)
         SCOPED_TRACE(c.command.program.toStdString());
         const ToolResult result = runTool(c.command, c.timeoutMs);
         ASSERT_FALSE(result.succeeded);
-        const QString text = toolProblemText(QStringLiteral("LXQt"), c.command, result, QStringLiteral("pcmanfm-qt"));
+        const QString text =
+            dutchMessage(toolProblemText(QStringLiteral("LXQt"), c.command, result, QStringLiteral("pcmanfm-qt")));
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.says))) << text.toStdString();
     }
 }
 
 TEST(DesktopProblemNoticeTest, EachProblemIsToldOnce)
 {
-    std::vector<QString> told;
-    OnceNotice notice([&](const QString &text) { told.push_back(text); });
-    for (const char *text : {"a", "b", "a", "b", "c"})
-        notice.tell(QString::fromLatin1(text));
-    EXPECT_EQ(told, (std::vector<QString>{"a", "b", "c"}));
+    std::vector<Message> told;
+    OnceNotice notice([&](const Message &message) { told.push_back(message); });
+    const Message a = lockedSettingText(QStringLiteral("GNOME"), QStringLiteral("picture-uri"));
+    const Message b = lockedSettingText(QStringLiteral("MATE"), QStringLiteral("picture-filename"));
+    const Message c = plasmaWidgetsLockedText();
+    for (const Message &message : {a, b, a, b, c})
+        notice.tell(message);
+    EXPECT_EQ(told, (std::vector<Message>{a, b, c}));
 }
 
 // With the desktop's tool missing, the change fails and the user is told once which desktop
@@ -65,7 +69,7 @@ TEST(DesktopProblemNoticeTest, AMissingDesktopToolIsToldOnceForEveryDesktop)
         SCOPED_TRACE(c.desktop);
         std::vector<QString> told;
         const auto backend = makeDesktopBackend(c.family, folder.file("wallpaper/"), 5000,
-                                                [&](const QString &text) { told.push_back(text); });
+                                                [&](const Message &message) { told.push_back(dutchMessage(message)); });
         backend->setMonitors(monitors);
         for (int change = 0; change < 3; ++change)
             EXPECT_FALSE(backend->apply(bitmap, computeWallpaperValues(bitmap, 0, 0, 0)));
@@ -90,7 +94,7 @@ TEST(DesktopProblemNoticeTest, AnUnreachableSettingsServiceIsToldOnce)
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + folder.file("no-bus")));
     std::vector<QString> told;
     const auto backend = makeDesktopBackend(DesktopFamily::Xfce, folder.file("wallpaper/"), 5000,
-                                            [&](const QString &text) { told.push_back(text); });
+                                            [&](const Message &message) { told.push_back(dutchMessage(message)); });
     backend->setMonitors(monitors);
     for (int change = 0; change < 3; ++change)
         EXPECT_FALSE(backend->apply(bitmap, computeWallpaperValues(bitmap, 0, 0, 0)));
@@ -104,11 +108,12 @@ TEST(DesktopProblemNoticeTest, AnUnreachableSettingsServiceIsToldOnce)
 TEST(DesktopProblemNoticeTest, AnUnknownDesktopIsToldOnlyWhereNoRootWindowShowsTheWallpaper)
 {
     std::vector<QString> told;
-    UnknownDesktopBackend x11(QStringLiteral("i3"), false, [&](const QString &text) { told.push_back(text); });
+    const auto tell = [&](const Message &message) { told.push_back(dutchMessage(message)); };
+    UnknownDesktopBackend x11(QStringLiteral("i3"), false, tell);
     EXPECT_TRUE(x11.apply("/p/Tolvan.bmp", computeWallpaperValues("x", 0, 0, 0)));
     EXPECT_TRUE(told.empty());
 
-    UnknownDesktopBackend wayland(QStringLiteral("niri"), true, [&](const QString &text) { told.push_back(text); });
+    UnknownDesktopBackend wayland(QStringLiteral("niri"), true, tell);
     EXPECT_FALSE(wayland.apply("/p/Tolvan.bmp", computeWallpaperValues("x", 0, 0, 0)));
     EXPECT_FALSE(wayland.apply("/p/Tolvan.bmp", computeWallpaperValues("x", 0, 0, 0)));
     ASSERT_EQ(told.size(), 1u);

@@ -6,6 +6,7 @@
 #include "unit/http_test_server.h"
 #include "unit/popup_icons.h"
 #include "unit/schedule_test_support.h"
+#include "unit/shipped_language.h"
 #include "unit/temp_folder.h"
 
 #include <QImage>
@@ -356,6 +357,28 @@ TEST_F(UpdateCheckTest, MissingIconEndsTheCheckBeforeThePopup)
     EXPECT_TRUE(popups.empty());
     EXPECT_EQ(config("update", "datum"), "17-06-2009");
     EXPECT_EQ(config("update", "progdat"), "(none)");
+}
+
+// The same in each shipped language: the window's language, with the file's path in place.
+TEST_F(UpdateCheckTest, AMissingIconIsToldInTheChosenLanguage)
+{
+    server.answer("/tolvan/check.dat", {200, kCheckFile});
+    const std::string icon = folder.file("graph/Dog32.png");
+    std::filesystem::remove(icon);
+    const std::pair<const char *, std::string> cases[] = {
+        {"Nederlands", "Het bestand \"" + icon + "\" kan niet worden gelezen."},
+        {"English", "The file \"" + icon + "\" cannot be read."},
+        {"Espa\xc3\xb1ol", "No se puede leer el archivo \"" + icon + "\"."},
+    };
+    for (const auto &[language, expected] : cases) {
+        SCOPED_TRACE(language);
+        texts = shippedLanguage(language);
+        messages.clear();
+        runCheck();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], expected);
+        EXPECT_TRUE(popups.empty());
+    }
 }
 
 TEST_F(UpdateCheckTest, SiteSettingAndStartUpDecision)

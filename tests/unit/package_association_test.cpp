@@ -107,16 +107,16 @@ TEST(PackageAssociation, RegistersTheTypeAndTheDefaultForTheUserOnceOnly)
     const std::string importer = installRecorder(home.folder.file("Program Files/Tolvan \"1\" $x"));
 
     const AssociationResult first = registerPackageAssociation(importer);
-    ASSERT_TRUE(first.ok) << (first.problems.empty() ? "" : first.problems[0]);
+    ASSERT_TRUE(first.ok) << (first.problems.empty() ? QString() : dutchMessage(first.problems[0])).toStdString();
     EXPECT_TRUE(first.changed);
 
     const std::string package = home.folder.file("x.tvp");
     writeFile(package, "T*\r\n");
     const ToolRun filetype = runTool("xdg-mime", {"query", "filetype", package}, 10000);
-    ASSERT_TRUE(filetype.ok) << filetype.problem;
+    ASSERT_TRUE(filetype.ok) << (filetype.problem ? dutchMessage(*filetype.problem).toStdString() : std::string());
     EXPECT_EQ(trimmed(filetype.output), "application/x-tolvan-package");
     const ToolRun byDefault = runTool("xdg-mime", {"query", "default", "application/x-tolvan-package"}, 10000);
-    ASSERT_TRUE(byDefault.ok) << byDefault.problem;
+    ASSERT_TRUE(byDefault.ok) << (byDefault.problem ? dutchMessage(*byDefault.problem).toStdString() : std::string());
     EXPECT_EQ(trimmed(byDefault.output), "tolvan-importer.desktop");
 
     const std::string entryPath = home.dataFile("applications/tolvan-importer.desktop");
@@ -153,13 +153,13 @@ TEST(PackageAssociation, OpeningAPackageStartsImporterWithItsPathAsOneArgument)
     const std::string folder = home.folder.file("Program Files/it's \"Tolvan\" $HOME `x` a\\b");
     const std::string importer = installRecorder(folder);
     const AssociationResult result = registerPackageAssociation(importer);
-    ASSERT_TRUE(result.ok) << (result.problems.empty() ? "" : result.problems[0]);
+    ASSERT_TRUE(result.ok) << (result.problems.empty() ? QString() : dutchMessage(result.problems[0])).toStdString();
 
     const std::string package = home.folder.file("dir with spaces/My Pack; $1.tvp");
     fs::create_directories(fs::path(package).parent_path());
     writeFile(package, "T*\r\n");
     const ToolRun open = runTool("gio", {"open", package}, 20000);
-    ASSERT_TRUE(open.ok) << open.problem;
+    ASSERT_TRUE(open.ok) << (open.problem ? dutchMessage(*open.problem).toStdString() : std::string());
 
     const std::string recorded = folder + "/arguments.txt";
     for (int i = 0; i < 200 && !fs::exists(recorded); ++i)

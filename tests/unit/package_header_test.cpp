@@ -127,11 +127,12 @@ TEST(PackageNames, ImageIdMustNameAFileInsideTheImagesFolder)
         {"0912140;04001", "alleen letters"},
     };
     for (const auto &[id, reason] : bad) {
-        const auto problem = imageIdProblem(id);
-        ASSERT_TRUE(problem.has_value()) << id;
-        EXPECT_NE(problem->find(reason), std::string::npos) << *problem;
-        EXPECT_EQ(problem->find('\0'), std::string::npos) << "control characters are not shown";
-        EXPECT_EQ(problem->find('\x01'), std::string::npos);
+        const auto message = imageIdProblem(id);
+        ASSERT_TRUE(message.has_value()) << id;
+        const std::string problem = dutchMessage(*message).toStdString();
+        EXPECT_NE(problem.find(reason), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\0'), std::string::npos) << "control characters are not shown";
+        EXPECT_EQ(problem.find('\x01'), std::string::npos);
     }
 }
 

@@ -21,6 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A message as the Dutch user reads it.
+std::string dutch(const Message &message)
+{
+    return dutchMessage(message).toStdString();
+}
+
+std::string dutch(const std::optional<Message> &message)
+{
+    return message ? dutch(*message) : std::string();
+}
+
 // A program folder with an import folder, the two tables and the scan.
 struct ImportFixture {
     TempFolder folder;
@@ -79,7 +90,7 @@ TEST(PackageImport, NewCollectionGetsOneRowAndItsPicturesFillTheEmptyTable)
 
     const PackageImportResult result = f.scan();
 
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     EXPECT_TRUE(result.saveDue());
     EXPECT_TRUE(result.refusals.empty());
     EXPECT_TRUE(result.deletionErrors.empty());
@@ -142,7 +153,7 @@ TEST(PackageImport, DuplicatesAreRemovedWithoutPictureOrRowAndStopTheSave)
 
     const PackageImportResult result = f.scan();
 
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     EXPECT_FALSE(result.noDuplicate);
     EXPECT_FALSE(result.saveDue()) << "a duplicate skips the save";
     EXPECT_EQ(std::set<std::string>(result.importedIds.begin(), result.importedIds.end()),
@@ -188,7 +199,7 @@ TEST(PackageImport, NamesOfEveryLengthAreOpenedAndRemoved)
 
     const PackageImportResult result = f.scan();
 
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     EXPECT_EQ(result.importedIds.size(), 5u);
     for (const auto &[name, id] : files)
         EXPECT_TRUE(f.folder.exists("images/" + id + ".jpg")) << name;
@@ -230,10 +241,10 @@ TEST(PackageImport, UnsafeIdsAndUnstorableValuesAreRefusedAndRemoved)
 
         const PackageImportResult result = f.scan();
 
-        ASSERT_TRUE(result.completed) << result.failure;
+        ASSERT_TRUE(result.completed) << dutch(result.failure);
         ASSERT_EQ(result.refusals.size(), 1u) << c.id;
-        EXPECT_NE(result.refusals[0].find(c.reason), std::string::npos) << result.refusals[0];
-        EXPECT_NE(result.refusals[0].find("geweigerd"), std::string::npos);
+        EXPECT_NE(dutch(result.refusals[0]).find(c.reason), std::string::npos) << dutch(result.refusals[0]);
+        EXPECT_NE(dutch(result.refusals[0]).find("geweigerd"), std::string::npos);
         EXPECT_TRUE(result.importedIds.empty());
         EXPECT_FALSE(result.lastImageId.has_value()) << "a refused package is never shown";
         EXPECT_TRUE(result.saveDue());
@@ -268,10 +279,10 @@ TEST(PackageImport, PackagesWithoutPictureDataAreRefusedAndRemoved)
 
     const PackageImportResult result = f.scan();
 
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     EXPECT_EQ(result.refusals.size(), 3u);
     for (const auto &refusal : result.refusals)
-        EXPECT_NE(refusal.find("bevat geen afbeelding"), std::string::npos) << refusal;
+        EXPECT_NE(dutch(refusal).find("bevat geen afbeelding"), std::string::npos) << dutch(refusal);
     EXPECT_EQ(result.importedIds, (std::vector<std::string>{"0912140040003"}));
     EXPECT_EQ(f.folder.read("images/0912140040003.jpg"), "\xFF");
     EXPECT_FALSE(f.folder.exists("images/0912140040001.jpg"));
@@ -296,7 +307,7 @@ TEST(PackageImport, TwoHundredPackagesInOneScanAreEachImportedOnce)
 
     const PackageImportResult result = f.scan();
 
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     EXPECT_TRUE(result.saveDue());
     EXPECT_EQ(result.importedIds.size(), 200u);
     EXPECT_EQ(std::set<std::string>(result.importedIds.begin(), result.importedIds.end()), ids);
@@ -328,7 +339,7 @@ TEST(PackageImport, MissingFoldersAndBrokenPictures)
     ImportFixture f;
     f.addPackage("broken.tvp", package_test::package("T", "S", "C", "0912140040001", "this is no JPEG at all"));
     const PackageImportResult result = f.scan();
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     EXPECT_EQ(f.folder.read("images/0912140040001.jpg"), "this is no JPEG at all")
         << "the images folder is made and the picture is not checked";
 }
@@ -343,7 +354,7 @@ TEST(PackageImport, PictureThatCannotBeWrittenEndsTheScanAndKeepsThePackage)
 
     EXPECT_FALSE(failed.completed);
     EXPECT_FALSE(failed.saveDue());
-    EXPECT_NE(failed.failure.find("0912140040001.jpg"), std::string::npos) << failed.failure;
+    EXPECT_NE(dutch(failed.failure).find("0912140040001.jpg"), std::string::npos) << dutch(failed.failure);
     EXPECT_EQ(f.images, makeImagesTable()) << "no row without its picture";
     EXPECT_EQ(f.collections, makeCollectionsTable());
     EXPECT_EQ(f.importFolderEntries(), (std::vector<std::string>{"0912140040001.tvp"}));
@@ -351,7 +362,7 @@ TEST(PackageImport, PictureThatCannotBeWrittenEndsTheScanAndKeepsThePackage)
 
     fs::remove(f.folder.file("images/0912140040001.jpg"));
     const PackageImportResult retried = f.scan();
-    ASSERT_TRUE(retried.completed) << retried.failure;
+    ASSERT_TRUE(retried.completed) << dutch(retried.failure);
     EXPECT_EQ(retried.importedIds, (std::vector<std::string>{"0912140040001"}));
     EXPECT_EQ(f.folder.read("images/0912140040001.jpg"), picture);
 }
@@ -424,7 +435,7 @@ TEST(PackageImport, PackageThatCannotBeRemovedIsReportedAndCountsAsDuplicateLate
     }
 
     ASSERT_EQ(first.deletionErrors.size(), 1u);
-    EXPECT_EQ(first.deletionErrors[0],
+    EXPECT_EQ(dutch(first.deletionErrors[0]),
               package + " verwijderen niet gelukt (read only?), error=" + std::to_string(expectedError));
     EXPECT_EQ(first.importedIds, (std::vector<std::string>{"0912140040001"}));
     EXPECT_TRUE(first.completed);
@@ -451,7 +462,7 @@ TEST(PackageImport, HeaderLinesRunningFarIntoThePictureAreReadWhole)
 
     const PackageImportResult result = f.scan();
 
-    ASSERT_TRUE(result.completed) << result.failure;
+    ASSERT_TRUE(result.completed) << dutch(result.failure);
     ASSERT_EQ(result.importedIds, (std::vector<std::string>{"0912140070001"}));
     EXPECT_EQ(f.images.row(0), imageRow("0912140070001", "007", longTitle, "Bron"));
     EXPECT_EQ(f.folder.read("images/0912140070001.jpg"), picture);

@@ -160,7 +160,10 @@ void registered(const ReaderFolder &setup)
 Failure associationFailure(const ReaderFolder &)
 {
     const AssociationResult result = registerPackageAssociation(kImporter);
-    return result.ok ? Failure() : Failure(joined(result.problems));
+    std::vector<std::string> problems;
+    for (const Message &problem : result.problems)
+        problems.push_back(dutchMessage(problem).toStdString());
+    return result.ok ? Failure() : Failure(joined(problems));
 }
 
 std::vector<Reader> readers()

@@ -48,7 +48,7 @@ TEST(SwaybgBackendTest, MissingSwaybgIsToldOnceAndNothingIsWritten)
     qputenv("PATH", QByteArray::fromStdString(folder.path()));
     std::vector<QString> notices;
     const auto backend = makeDesktopBackend(DesktopFamily::Wlroots, folder.file("wallpaper/"), 5000,
-                                            [&](const QString &text) { notices.push_back(text); });
+                                            [&](const Message &message) { notices.push_back(dutchMessage(message)); });
     const QImage canvas = numberedCanvas(4, 2);
     const std::string bitmap = folder.file("Tolvan.bmp");
     ASSERT_TRUE(canvas.save(QString::fromStdString(bitmap), "BMP"));
@@ -58,7 +58,7 @@ TEST(SwaybgBackendTest, MissingSwaybgIsToldOnceAndNothingIsWritten)
     qputenv("PATH", path);
 
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], SwaybgBackend::missingProgramText());
+    EXPECT_EQ(notices[0], dutchMessage(SwaybgBackend::missingProgramText()));
     EXPECT_TRUE(notices[0].contains(QStringLiteral("sudo apt install swaybg")));
     EXPECT_FALSE(QDir(QString::fromStdString(folder.file("wallpaper"))).exists());
 }

@@ -24,7 +24,7 @@ bool waylandSession()
 std::unique_ptr<DesktopWallpaperBackend> makeDesktopBackend(DesktopFamily family,
                                                             const std::string &freshFolder,
                                                             int timeoutMs,
-                                                            std::function<void(const QString &)> notice)
+                                                            OnceNotice::Notice notice)
 {
     switch (family) {
     case DesktopFamily::Gnome:

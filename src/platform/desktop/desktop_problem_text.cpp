@@ -3,107 +3,102 @@
 namespace tolvan {
 namespace {
 
-QString cannotSet(const QString &desktop)
+Message cannotSet(const QString &desktop, Message reason)
 {
-    return QStringLiteral("Tolvan kan de achtergrond van %1 niet instellen: ").arg(desktop);
+    return Message(Text::Bureaublad_KanNietInstellen, {Message::plain(desktop), std::move(reason)});
+}
+
+Message plain(const QString &text)
+{
+    return Message::plain(text);
+}
+
+const QString KdePlasma = QStringLiteral("KDE Plasma");
+
+Message programMissing(const QString &program, const QString &package)
+{
+    return Message(Text::Bureaublad_ProgrammaOntbreekt, {plain(program), plain(package)});
 }
 
 } // namespace
 
-QString missingProgramText(const QString &desktop, const QString &program, const QString &package)
+Message missingProgramText(const QString &desktop, const QString &program, const QString &package)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("het programma %1 ontbreekt. Installeer het pakket \"%2\" (bijvoorbeeld met: "
-                         "sudo apt install %2); de volgende wissel toont de achtergrond dan wel.")
-              .arg(program, package);
+    return cannotSet(desktop, programMissing(program, package));
 }
 
-QString toolProblemText(const QString &desktop, const ToolCommand &command, const ToolResult &result,
+Message toolProblemText(const QString &desktop, const ToolCommand &command, const ToolResult &result,
                         const QString &package)
 {
     if (!result.started)
         return missingProgramText(desktop, command.program, package);
     if (result.timedOut)
-        return cannotSet(desktop)
-            + QStringLiteral("%1 gaf geen antwoord. Draait %2 wel in deze sessie? De volgende wissel probeert "
-                             "het opnieuw.")
-                  .arg(command.program, desktop);
+        return cannotSet(desktop, Message(Text::Bureaublad_GeenAntwoord, {plain(command.program), plain(desktop)}));
     const QString reason = QString::fromLocal8Bit(result.errorOutput).trimmed().section(QLatin1Char('\n'), 0, 0);
-    return cannotSet(desktop)
-        + QStringLiteral("%1 weigerde%2. Draait %3 wel in deze sessie, en is het bereikbaar over D-Bus? De "
-                         "volgende wissel probeert het opnieuw.")
-              .arg(command.program, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), desktop);
+    if (reason.isEmpty())
+        return cannotSet(desktop,
+                         Message(Text::Bureaublad_WeigerdeZonderReden, {plain(command.program), plain(desktop)}));
+    return cannotSet(desktop,
+                     Message(Text::Bureaublad_Weigerde, {plain(command.program), plain(reason), plain(desktop)}));
 }
 
-QString missingSettingsText(const QString &desktop, const QString &schema, const QString &package)
+Message missingSettingsText(const QString &desktop, const QString &schema, const QString &package)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("de instellingen %1 ontbreken. Installeer het pakket \"%2\" (bijvoorbeeld met: "
-                         "sudo apt install %2) en start Tolvan opnieuw.")
-              .arg(schema, package);
+    return cannotSet(desktop, Message(Text::Bureaublad_InstellingenOntbreken, {plain(schema), plain(package)}));
 }
 
-QString missingSettingsStoreText(const QString &desktop)
+Message missingSettingsStoreText(const QString &desktop)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("er is geen opslag voor de instellingen. Installeer het pakket "
-                         "\"dconf-gsettings-backend\" (bijvoorbeeld met: sudo apt install "
-                         "dconf-gsettings-backend) en start Tolvan opnieuw.");
+    return cannotSet(desktop,
+                     Message(Text::Bureaublad_GeenOpslag, {plain(QStringLiteral("dconf-gsettings-backend"))}));
 }
 
-QString lockedSettingText(const QString &desktop, const QString &key)
+Message lockedSettingText(const QString &desktop, const QString &key)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("de instelling %1 is vergrendeld door de beheerder van deze computer.").arg(key);
+    return cannotSet(desktop, Message(Text::Bureaublad_InstellingVergrendeld, {plain(key)}));
 }
 
-QString unreachableSettingsStoreText(const QString &desktop, const QString &reason)
+Message unreachableSettingsStoreText(const QString &desktop, const QString &reason)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("de opslag van de instellingen (dconf) is niet bereikbaar over D-Bus%1. Draait %2 wel "
-                         "in deze sessie? De volgende wissel probeert het opnieuw.")
-              .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), desktop);
+    if (reason.isEmpty())
+        return cannotSet(desktop, Message(Text::Bureaublad_OpslagOnbereikbaarZonderReden, {plain(desktop)}));
+    return cannotSet(desktop, Message(Text::Bureaublad_OpslagOnbereikbaar, {plain(reason), plain(desktop)}));
 }
 
-QString unansweredSettingsText(const QString &desktop)
+Message unansweredSettingsText(const QString &desktop)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("de opslag van de instellingen (dconf) gaf geen antwoord. Draait %1 wel in deze "
-                         "sessie? De volgende wissel probeert het opnieuw.")
-              .arg(desktop);
+    return cannotSet(desktop, Message(Text::Bureaublad_OpslagGeenAntwoord, {plain(desktop)}));
 }
 
-QString settingsServiceProblemText(const QString &desktop, const QString &service, const QString &reason,
+Message settingsServiceProblemText(const QString &desktop, const QString &service, const QString &reason,
                                    const QString &package)
 {
-    return cannotSet(desktop)
-        + QStringLiteral("%1 is niet bereikbaar over D-Bus%2. Draait %3 wel in deze sessie? Is het pakket "
-                         "\"%4\" geïnstalleerd (bijvoorbeeld met: sudo apt install %4)? De volgende wissel "
-                         "probeert het opnieuw.")
-              .arg(service, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), desktop, package);
+    if (reason.isEmpty())
+        return cannotSet(desktop, Message(Text::Bureaublad_DienstOnbereikbaarZonderReden,
+                                          {plain(service), plain(desktop), plain(package)}));
+    return cannotSet(desktop, Message(Text::Bureaublad_DienstOnbereikbaar,
+                                      {plain(service), plain(reason), plain(desktop), plain(package)}));
 }
 
-QString plasmaWidgetsLockedText()
+Message plasmaWidgetsLockedText()
 {
-    return cannotSet(QStringLiteral("KDE Plasma"))
-        + QStringLiteral("de widgets zijn vergrendeld. Ontgrendel ze (rechtermuisknop op het bureaublad, "
-                         "\"Widgets ontgrendelen\"); de volgende wissel toont de achtergrond dan wel.");
+    return cannotSet(KdePlasma, Message(Text::Bureaublad_WidgetsVergrendeld));
 }
 
-QString plasmaScreensUnknownText()
+Message plasmaScreensUnknownText()
 {
-    return cannotSet(QStringLiteral("KDE Plasma"))
-        + QStringLiteral("Plasma kent geen bureaublad op de plaats van de monitoren. De volgende wissel "
-                         "probeert het opnieuw.");
+    return cannotSet(KdePlasma, Message(Text::Bureaublad_GeenSchermen));
 }
 
-QString unknownDesktopText(const QString &desktop, const QString &bitmapPath)
+Message unknownDesktopText(const QString &desktop, const QString &bitmapPath)
 {
-    return QStringLiteral("Tolvan kan de achtergrond van de bureaubladomgeving \"%1\" niet instellen: Tolvan kent "
-                          "geen manier om die te bereiken. Kies in de instellingen van het bureaublad zelf het "
-                          "bestand %2 als achtergrond, getegeld; Tolvan schrijft bij elke wissel de nieuwe "
-                          "achtergrond in dat bestand.")
-        .arg(desktop, bitmapPath);
+    return Message(Text::Bureaublad_OnbekendBureaublad, {plain(desktop), plain(bitmapPath)});
+}
+
+Message missingSwaybgText()
+{
+    const QString swaybg = QStringLiteral("swaybg");
+    return Message(Text::Bureaublad_KanNietTonenWayland, {programMissing(swaybg, swaybg)});
 }
 
 } // namespace tolvan

@@ -113,15 +113,10 @@ bool GnomeFamilyBackend::apply(const std::string &bitmapPath, const WallpaperVal
     return show(bitmapPath, values, ScreenPictureFile::canvasImage(bgr, width, height));
 }
 
-QString GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
+Message GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
 {
     const QString detail = QString::fromStdString(write.detail);
     switch (write.outcome) {
-    case GSettingsWrite::Outcome::Written:
-        break;
-    case GSettingsWrite::Outcome::NoSchema:
-        return missingSettingsText(desktopName(), QString::fromLatin1(factsOf(flavour_).schema),
-                                   QString::fromLatin1(factsOf(flavour_).schemaPackage));
     case GSettingsWrite::Outcome::NotWritable:
         return lockedSettingText(desktopName(), detail);
     case GSettingsWrite::Outcome::NoStore:
@@ -130,8 +125,12 @@ QString GnomeFamilyBackend::problemText(const GSettingsWrite &write) const
         return unreachableSettingsStoreText(desktopName(), detail);
     case GSettingsWrite::Outcome::TimedOut:
         return unansweredSettingsText(desktopName());
+    case GSettingsWrite::Outcome::NoSchema:
+    case GSettingsWrite::Outcome::Written: // not asked for: the store took the change
+        break;
     }
-    return {};
+    return missingSettingsText(desktopName(), QString::fromLatin1(factsOf(flavour_).schema),
+                               QString::fromLatin1(factsOf(flavour_).schemaPackage));
 }
 
 bool GnomeFamilyBackend::show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas)

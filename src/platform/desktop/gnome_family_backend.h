@@ -55,7 +55,7 @@ private:
     // canvas: the wallpaper's pixels, or null to read them from the file when needed.
     bool show(const std::string &bitmapPath, const WallpaperValues &values, QImage canvas);
     // What the user is told when the store did not take the change.
-    QString problemText(const GSettingsWrite &write) const;
+    Message problemText(const GSettingsWrite &write) const;
 
     GnomeFlavour flavour_;
     ScreenPictureFile screenPicture_;

@@ -29,7 +29,7 @@ std::string environmentText(const char *name)
 
 } // namespace
 
-WallpaperSetter::WallpaperSetter(std::string programFolder, std::function<void(const QString &)> notice)
+WallpaperSetter::WallpaperSetter(std::string programFolder, OnceNotice::Notice notice)
     : WallpaperSetter(programFolder, rootWindowBackendFor(x11DisplayName()),
                       makeDesktopBackend(sessionDesktopFamily(environmentText("XDG_CURRENT_DESKTOP"),
                                                               !environmentText("SWAYSOCK").empty()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/desktop_wallpaper_backend.h"
+#include "platform/desktop/once_notice.h"
 #include "platform/desktop/wallpaper_values.h"
 
 #include <QString>
@@ -39,8 +40,9 @@ public:
     // programFolder: the program folder with a trailing '/'. The X display is the one the
     // application uses (or $DISPLAY without a GUI application), the desktop is read from
     // XDG_CURRENT_DESKTOP; fresh copies for the desktop go to the folder's "wallpaper/".
-    // notice: tells the user once what is missing to show the wallpaper at all.
-    explicit WallpaperSetter(std::string programFolder, std::function<void(const QString &)> notice = {});
+    // notice: tells the user once what is missing to show the wallpaper at all (a message for the
+    // window to put in the user's language).
+    explicit WallpaperSetter(std::string programFolder, OnceNotice::Notice notice = {});
 
     // Uses the given backends; a null backend is skipped.
     WallpaperSetter(std::string programFolder, std::unique_ptr<DesktopWallpaperBackend> rootWindow,

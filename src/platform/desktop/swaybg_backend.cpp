@@ -1,5 +1,6 @@
 #include "platform/desktop/swaybg_backend.h"
 
+#include "platform/desktop/desktop_problem_text.h"
 #include "platform/desktop/monitor_pictures.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <utility>
 
 #include <sys/types.h>
@@ -89,7 +89,7 @@ SwaybgBackend::SwaybgBackend(std::string partsFolder, OutputList outputs, Notice
     , handOverMs_(handOverMs)
 {
     if (!notice_)
-        notice_ = [](const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
+        notice_ = OnceNotice::toStandardError;
 }
 
 std::vector<MonitorOutput> SwaybgBackend::applicationThreadOutputs()
@@ -113,11 +113,9 @@ ToolCommand SwaybgBackend::command(const QString &output, const QString &picture
                        QStringLiteral("stretch")}};
 }
 
-QString SwaybgBackend::missingProgramText()
+Message SwaybgBackend::missingProgramText()
 {
-    return QStringLiteral("Tolvan kan de achtergrond in deze Wayland-sessie niet tonen: het programma swaybg "
-                          "ontbreekt. Installeer het pakket \"swaybg\" (bijvoorbeeld met: sudo apt install swaybg); "
-                          "de volgende wissel toont de achtergrond dan wel.");
+    return missingSwaybgText();
 }
 
 bool SwaybgBackend::apply(const std::string &bitmapPath, const WallpaperValues &)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/desktop_wallpaper_backend.h"
+#include "platform/desktop/once_notice.h"
 #include "platform/desktop/tool_runner.h"
 
 #include <QImage>
@@ -24,7 +25,7 @@ namespace tolvan {
 class SwaybgBackend : public DesktopWallpaperBackend {
 public:
     using OutputList = std::function<std::vector<MonitorOutput>()>;
-    using Notice = std::function<void(const QString &)>;
+    using Notice = OnceNotice::Notice;
 
     // partsFolder: private folder (trailing '/') for the pictures of the outputs.
     // outputs: the outputs of a change that was not told its monitors.
@@ -47,7 +48,7 @@ public:
     // The swaybg call that shows a picture on one output.
     static ToolCommand command(const QString &output, const QString &picturePath);
     // What the user is told when swaybg is not installed.
-    static QString missingProgramText();
+    static Message missingProgramText();
 
 private:
     bool show(const QImage &canvas);

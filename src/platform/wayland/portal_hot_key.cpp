@@ -1,6 +1,8 @@
 #include "platform/wayland/portal_hot_key.h"
 
 #include "platform/wayland/portal_shortcut.h"
+#include "texts/language_keys.h"
+#include "texts/text_codec.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -45,8 +47,10 @@ QString uniqueToken(const char *what)
 
 } // namespace
 
-PortalHotKey::PortalHotKey(QObject *parent)
+PortalHotKey::PortalHotKey(QObject *parent, QString description)
     : GlobalHotKey(parent)
+    , description_(description.isEmpty() ? displayText(languageKey(Text::Bureaublad_SneltoetsOmschrijving).dutch)
+                                         : std::move(description))
 {
     registerPortalShortcutType();
 }
@@ -146,7 +150,7 @@ void PortalHotKey::bindShortcut()
     bus.connect(PortalService, session_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"),
                 this, SLOT(sessionClosed()));
     const PortalShortcut shortcut{QString::fromLatin1(ShortcutId),
-                                  {{QStringLiteral("description"), QStringLiteral("Tolvan: volgende achtergrond")},
+                                  {{QStringLiteral("description"), description_},
                                    {QStringLiteral("preferred_trigger"), QStringLiteral("CTRL+SHIFT+a")}}};
     const QString token = uniqueToken("bind");
     const QVariantMap options{{QStringLiteral("handle_token"), token}};

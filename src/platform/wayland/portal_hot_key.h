@@ -28,7 +28,9 @@ class PortalHotKey : public GlobalHotKey {
 public:
     static constexpr const char *ShortcutId = "change-wallpaper";
 
-    explicit PortalHotKey(QObject *parent = nullptr);
+    // description: what the desktop shows for the shortcut, in the user's language; empty: the
+    // Dutch one.
+    explicit PortalHotKey(QObject *parent = nullptr, QString description = {});
     // Closes the portal session if one is open.
     ~PortalHotKey() override;
     PortalHotKey(const PortalHotKey &) = delete;
@@ -63,6 +65,7 @@ private:
     QString requestPath_; // the request whose Response is awaited
     const char *responseSlot_ = nullptr;
     QString session_;
+    QString description_;
 };
 
 } // namespace tolvan
