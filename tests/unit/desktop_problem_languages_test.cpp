@@ -24,32 +24,8 @@
 namespace tolvan {
 namespace {
 
-// One shipped language as its user reads it.
-struct Language {
-    std::string name;
-    LanguageTexts texts;
-
-    QString operator()(Text key) const { return displayText(texts[key]); }
-};
-
-std::vector<Language> shippedLanguages()
-{
-    std::vector<Language> languages;
-    for (const char *name : kShippedLanguages)
-        languages.push_back({name, shippedLanguage(name)});
-    return languages;
-}
-
-// The text with %1, %2, ... replaced by the values, as a translator reads it.
-QString fill(QString text, const QStringList &values)
-{
-    for (qsizetype i = values.size(); i >= 1; --i)
-        text.replace(QLatin1Char('%') + QString::number(i), values[i - 1]);
-    return text;
-}
-
 // "Tolvan cannot set the wallpaper of <desktop>: <reason>" in the language.
-QString cannotSet(const Language &t, const QString &desktop, const QString &reason)
+QString cannotSet(const ShippedLanguage &t, const QString &desktop, const QString &reason)
 {
     return fill(t(Text::Bureaublad_KanNietInstellen), {desktop, reason});
 }
@@ -77,61 +53,61 @@ TEST(DesktopProblemLanguages, EveryProblemIsToldInTheChosenLanguageWithItsValues
     struct Case {
         const char *name;
         Message message;
-        std::function<QString(const Language &)> expected;
+        std::function<QString(const ShippedLanguage &)> expected;
     };
     const Case cases[] = {
         {"missing program", missingProgramText(lxqt, QStringLiteral("pcmanfm-qt"), QStringLiteral("pcmanfm-qt")),
-         [&](const Language &t) {
+         [&](const ShippedLanguage &t) {
              return cannotSet(t, lxqt, fill(t(Text::Bureaublad_ProgrammaOntbreekt), {"pcmanfm-qt", "pcmanfm-qt"}));
          }},
         {"no answer", toolProblemText(lxqt, pcmanfm, timedOut(), QStringLiteral("pcmanfm-qt")),
-         [&](const Language &t) {
+         [&](const ShippedLanguage &t) {
              return cannotSet(t, lxqt, fill(t(Text::Bureaublad_GeenAntwoord), {"pcmanfm-qt", lxqt}));
          }},
         {"refused, first error line",
          toolProblemText(lxqt, pcmanfm, refused("  no desktop here\nsecond line\n"), QStringLiteral("pcmanfm-qt")),
-         [&](const Language &t) {
+         [&](const ShippedLanguage &t) {
              return cannotSet(t, lxqt, fill(t(Text::Bureaublad_Weigerde), {"pcmanfm-qt", "no desktop here", lxqt}));
          }},
         {"refused without a word", toolProblemText(lxqt, pcmanfm, refused(""), QStringLiteral("pcmanfm-qt")),
-         [&](const Language &t) {
+         [&](const ShippedLanguage &t) {
              return cannotSet(t, lxqt, fill(t(Text::Bureaublad_WeigerdeZonderReden), {"pcmanfm-qt", lxqt}));
          }},
         {"missing schema",
          missingSettingsText(QStringLiteral("MATE"), QStringLiteral("org.mate.background"),
                              QStringLiteral("mate-desktop-common")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "MATE",
                               fill(t(Text::Bureaublad_InstellingenOntbreken),
                                    {"org.mate.background", "mate-desktop-common"}));
          }},
         {"no settings store", missingSettingsStoreText(QStringLiteral("GNOME")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "GNOME", fill(t(Text::Bureaublad_GeenOpslag), {"dconf-gsettings-backend"}));
          }},
         {"locked setting", lockedSettingText(QStringLiteral("GNOME"), QStringLiteral("picture-uri")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "GNOME", fill(t(Text::Bureaublad_InstellingVergrendeld), {"picture-uri"}));
          }},
         {"store out of reach",
          unreachableSettingsStoreText(QStringLiteral("Cinnamon"), QStringLiteral("The name is not activatable")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "Cinnamon",
                               fill(t(Text::Bureaublad_OpslagOnbereikbaar),
                                    {"The name is not activatable", "Cinnamon"}));
          }},
         {"store out of reach without a word", unreachableSettingsStoreText(QStringLiteral("Cinnamon"), QString()),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "Cinnamon", fill(t(Text::Bureaublad_OpslagOnbereikbaarZonderReden), {"Cinnamon"}));
          }},
         {"store without answer", unansweredSettingsText(QStringLiteral("GNOME")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "GNOME", fill(t(Text::Bureaublad_OpslagGeenAntwoord), {"GNOME"}));
          }},
         {"settings service out of reach",
          settingsServiceProblemText(QStringLiteral("XFCE"), QStringLiteral("xfconfd"), QStringLiteral("No such name"),
                                     QStringLiteral("xfconf")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "XFCE",
                               fill(t(Text::Bureaublad_DienstOnbereikbaar),
                                    {"xfconfd", "No such name", "XFCE", "xfconf"}));
@@ -139,24 +115,24 @@ TEST(DesktopProblemLanguages, EveryProblemIsToldInTheChosenLanguageWithItsValues
         {"settings service out of reach without a word",
          settingsServiceProblemText(QStringLiteral("XFCE"), QStringLiteral("xfconfd"), QString(),
                                     QStringLiteral("xfconf")),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return cannotSet(t, "XFCE",
                               fill(t(Text::Bureaublad_DienstOnbereikbaarZonderReden), {"xfconfd", "XFCE", "xfconf"}));
          }},
         {"Plasma's widgets locked", plasmaWidgetsLockedText(),
-         [](const Language &t) { return cannotSet(t, "KDE Plasma", t(Text::Bureaublad_WidgetsVergrendeld)); }},
+         [](const ShippedLanguage &t) { return cannotSet(t, "KDE Plasma", t(Text::Bureaublad_WidgetsVergrendeld)); }},
         {"Plasma knows no screen there", plasmaScreensUnknownText(),
-         [](const Language &t) { return cannotSet(t, "KDE Plasma", t(Text::Bureaublad_GeenSchermen)); }},
+         [](const ShippedLanguage &t) { return cannotSet(t, "KDE Plasma", t(Text::Bureaublad_GeenSchermen)); }},
         {"unknown desktop", unknownDesktopText(QStringLiteral("niri"), QStringLiteral("/p/Tolvan.bmp")),
-         [](const Language &t) { return fill(t(Text::Bureaublad_OnbekendBureaublad), {"niri", "/p/Tolvan.bmp"}); }},
+         [](const ShippedLanguage &t) { return fill(t(Text::Bureaublad_OnbekendBureaublad), {"niri", "/p/Tolvan.bmp"}); }},
         {"no swaybg", missingSwaybgText(),
-         [](const Language &t) {
+         [](const ShippedLanguage &t) {
              return fill(t(Text::Bureaublad_KanNietTonenWayland),
                          {fill(t(Text::Bureaublad_ProgrammaOntbreekt), {"swaybg", "swaybg"})});
          }},
     };
     const QRegularExpression leftOver(QStringLiteral("%[1-9]"));
-    for (const Language &language : shippedLanguages()) {
+    for (const ShippedLanguage &language : shippedLanguages()) {
         for (const Case &c : cases) {
             SCOPED_TRACE(language.name + ": " + c.name);
             const QString shown = language.texts.render(c.message);
@@ -218,7 +194,7 @@ TEST(DesktopProblemLanguages, AMissingAndARefusingToolAreToldInEachLanguage)
           "\xc2\xbfSe est\xc3\xa1 ejecutando LXQt en esta sesi\xc3\xb3n, y se puede acceder a \xc3\xa9l por D-Bus? "
           "El pr\xc3\xb3ximo cambio lo intentar\xc3\xa1 de nuevo."}},
     };
-    for (const Language &language : shippedLanguages()) {
+    for (const ShippedLanguage &language : shippedLanguages()) {
         SCOPED_TRACE(language.name);
         const auto &[missingText, refusingText] = expected.at(language.name);
         EXPECT_EQ(language.texts.render(missing).toStdString(), missingText);

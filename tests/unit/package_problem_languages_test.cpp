@@ -31,30 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One shipped language as its user reads it.
-struct Language {
-    std::string name;
-    LanguageTexts texts;
-
-    QString operator()(Text key) const { return displayText(texts[key]); }
-};
-
-std::vector<Language> shippedLanguages()
-{
-    std::vector<Language> languages;
-    for (const char *name : kShippedLanguages)
-        languages.push_back({name, shippedLanguage(name)});
-    return languages;
-}
-
-// The text with %1, %2, ... replaced by the values, as a translator reads it.
-QString fill(QString text, const QStringList &values)
-{
-    for (qsizetype i = values.size(); i >= 1; --i)
-        text.replace(QLatin1Char('%') + QString::number(i), values[i - 1]);
-    return text;
-}
-
 // A private home for the association, with PATH holding only `bin` of the folder.
 struct AssociationHome {
     TempFolder folder;
@@ -82,7 +58,7 @@ void expectProblems(const AssociationResult &result,
                     const std::map<std::string, std::vector<std::string>> &expected)
 {
     EXPECT_FALSE(result.ok);
-    for (const Language &language : shippedLanguages()) {
+    for (const ShippedLanguage &language : shippedLanguages()) {
         SCOPED_TRACE(language.name);
         std::vector<std::string> shown;
         for (const Message &problem : result.problems)
@@ -154,32 +130,32 @@ TEST(PackageProblemLanguages, EveryPackageProblemIsToldInTheChosenLanguageWithIt
     struct Case {
         const char *name;
         std::optional<Message> message;
-        std::function<QString(const Language &)> expected;
+        std::function<QString(const ShippedLanguage &)> expected;
     };
     const Case cases[] = {
         {"package without picture", refusals.at(QStringLiteral("empty")),
-         [&](const Language &t) {
+         [&](const ShippedLanguage &t) {
              return fill(t(Text::Pakketten_Geweigerd), {emptyPackage, t(Text::Pakketten_GeenAfbeelding)});
          }},
         {"id too short", refusals.at(QStringLiteral("short")),
-         [&](const Language &t) {
+         [&](const ShippedLanguage &t) {
              return fill(t(Text::Pakketten_Geweigerd),
                          {shortPackage, fill(t(Text::Pakketten_BeeldcodeTeKort), {"0912"})});
          }},
         {"id too long", imageIdProblem(std::string(32, '1')),
-         [](const Language &t) { return fill(t(Text::Pakketten_BeeldcodeTeLang), {QString(32, QLatin1Char('1'))}); }},
+         [](const ShippedLanguage &t) { return fill(t(Text::Pakketten_BeeldcodeTeLang), {QString(32, QLatin1Char('1'))}); }},
         {"id with a slash", imageIdProblem("0912140/040001"),
-         [](const Language &t) { return fill(t(Text::Pakketten_BeeldcodeTekens), {"0912140/040001"}); }},
+         [](const ShippedLanguage &t) { return fill(t(Text::Pakketten_BeeldcodeTekens), {"0912140/040001"}); }},
         {"importer path not absolute", importerPathProblem("bin/importer"),
-         [](const Language &t) { return fill(t(Text::Pakketten_ImporterPadNietVolledig), {"bin/importer"}); }},
+         [](const ShippedLanguage &t) { return fill(t(Text::Pakketten_ImporterPadNietVolledig), {"bin/importer"}); }},
         {"importer path with a control character", importerPathProblem("/opt/a\nb/importer"),
-         [](const Language &t) { return t(Text::Pakketten_ImporterPadStuurteken); }},
+         [](const ShippedLanguage &t) { return t(Text::Pakketten_ImporterPadStuurteken); }},
         {"package not removed",
          Message(Text::Pakketten_VerwijderenMislukt, {Message::plain("/p/import/a.tvp"), Message::number(30)}),
-         [](const Language &t) { return fill(t(Text::Pakketten_VerwijderenMislukt), {"/p/import/a.tvp", "30"}); }},
+         [](const ShippedLanguage &t) { return fill(t(Text::Pakketten_VerwijderenMislukt), {"/p/import/a.tvp", "30"}); }},
     };
     const QRegularExpression leftOver(QStringLiteral("%[1-9]"));
-    for (const Language &language : shippedLanguages()) {
+    for (const ShippedLanguage &language : shippedLanguages()) {
         for (const Case &c : cases) {
             SCOPED_TRACE(language.name + ": " + c.name);
             ASSERT_TRUE(c.message.has_value());
@@ -218,7 +194,7 @@ TEST(PackageProblemLanguages, TheOnlineCheckFallbacksAreInTheChosenLanguage)
         {"Espa\xc3\xb1ol", {"Nueva versi\xc3\xb3n", "Descargar", "Nuevas im\xc3\xa1genes", "Ir al sitio"}},
     };
     const IniFile withoutLines = IniFile::fromText("[tolvan]\r\ndatum=01-06-2009\r\n");
-    for (const Language &language : shippedLanguages()) {
+    for (const ShippedLanguage &language : shippedLanguages()) {
         SCOPED_TRACE(language.name);
         const CheckFileTexts texts = readCheckFile(withoutLines, checkLanguageWord(language.name),
                                                    "https://example.nl/", checkFallbacks(language.texts));
