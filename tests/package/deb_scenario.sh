@@ -8,8 +8,9 @@
 set -euo pipefail
 source "$TOLVAN_TESTS/integration/install_helpers.sh"
 
+# As a user installs it: with the recommended packages (the root holds them already).
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -q --no-install-recommends "$@" >>"$work/apt.log" 2>&1 \
+  DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@" >>"$work/apt.log" 2>&1 \
     || fail_test "apt-get $*: $(tail -n 20 "$work/apt.log")"
 }
 

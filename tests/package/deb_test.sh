@@ -31,7 +31,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$TOLVAN_VERSION" ] || fail_test "the package version is not $TOLVAN_VERSION"
 [ "$(field Architecture)" = "$arch" ] || fail_test "the package is for $(field Architecture), not $arch"
 for library in libqt6widgets6 libqt6network6 libqt6dbus6 libglib2.0-0 libjpeg62-turbo libpng16-16 libxcb-shm0; do
-  field Depends | grep -q "\b$library\b" || fail_test "Depends lacks $library: $(field Depends)"
+  grep -q "\b$library\b" <<<"$(field Depends)" || fail_test "Depends lacks $library: $(field Depends)"
 done
 [ "$(field Recommends)" = "dconf-gsettings-backend, xfconf, swaybg, xdg-utils, dbus-bin, shared-mime-info" ] \
   || fail_test "Recommends changed: $(field Recommends)"
@@ -60,9 +60,11 @@ mkdir "$work/unpacked"
 dpkg-deb --extract "$deb" "$work/unpacked"
 for program in Tolvan importer; do
   elf="$work/unpacked/usr/lib/tolvan/$program"
-  readelf --dynamic "$elf" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail_test "$program is not linked with -z now"
-  readelf --program-headers "$elf" | grep -q GNU_RELRO || fail_test "$program has no RELRO segment"
-  readelf --dyn-syms --wide "$elf" | grep -q '__[a-z]*_chk@' || fail_test "$program calls no fortified function"
+  # (whole outputs first: grep -q ending a pipe early would fail it under pipefail)
+  dynamic=$(readelf --dynamic "$elf") headers=$(readelf --program-headers "$elf") symbols=$(readelf --dyn-syms --wide "$elf")
+  grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail_test "$program is not linked with -z now"
+  grep -q GNU_RELRO <<<"$headers" || fail_test "$program has no RELRO segment"
+  grep -q '__[a-z]*_chk@' <<<"$symbols" || fail_test "$program calls no fortified function"
 done
 ! grep -q -- '-O1 -g1\|_FORTIFY_SOURCE=0' "$work/v1/tolvan_${TOLVAN_VERSION}_$arch.build" \
   || fail_test "the package's build used the test programs' or weaker flags"
@@ -85,7 +87,7 @@ if ! make_throwaway_root "$deb" "$work/root" >"$work/root-reason"; then
   exit 77
 fi
 install -d -m 755 "$work/root/src" "$work/root/build" "$work/root/debs"
-cp -r "$root/scripts" "$root/tests" "$work/root/src/"
+cp -r "$root/scripts" "$root/tests" "$root/assets" "$work/root/src/"
 cp -r "$TOLVAN_STAGE" "$work/root/build/stage"
 cp "$TOLVAN_BUILD/CMakeCache.txt" "$work/root/build/"
 cp "$deb" "$next_deb" "$work/root/debs/"

@@ -10,11 +10,12 @@ readonly THROWAWAY_ROOT_CACHE=${TOLVAN_TEST_CACHE:-${XDG_CACHE_HOME:-$HOME/.cach
 # for Qt, useradd and runuser, pgrep, the MIME database's trigger.
 readonly THROWAWAY_ROOT_TOOLS=(xvfb fonts-dejavu-core passwd util-linux procps shared-mime-info)
 
-# The packages the root holds: the package's dependencies (the first of each alternative,
-# without versions) and the tools above.
+# The packages the root holds: the package's dependencies and recommendations, as apt installs
+# them for a user (the first of each alternative, without versions), and the tools above.
 throwaway_root_packages() {
   {
-    dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/:any//; s/[[:space:]]//g'
+    dpkg-deb -f "$1" Depends Recommends | sed 's/^[A-Za-z-]*: //' | tr ',' '\n' \
+      | sed 's/|.*//; s/(.*)//; s/:any//; s/[[:space:]]//g'
     printf '%s\n' "${THROWAWAY_ROOT_TOOLS[@]}"
   } | sed '/^$/d' | sort -u
 }
@@ -38,7 +39,7 @@ make_throwaway_root() {
     flock 9
     [ -s "$tarball" ] && exit 0
     rm -f -- "$THROWAWAY_ROOT_CACHE"/root-*.tar
-    if ! mmdebstrap --quiet --mode=root --variant=apt --include="$packages" "$suite" "$tarball.partial" "$sources" \
+    if ! mmdebstrap --quiet --mode=root --format=tar --variant=apt --include="$packages" "$suite" "$tarball.partial" "$sources" \
       >"$THROWAWAY_ROOT_CACHE/mmdebstrap.log" 2>&1; then
       rm -f -- "$tarball.partial"
       echo "mmdebstrap could not make a $suite root: $(tail -n 3 "$THROWAWAY_ROOT_CACHE/mmdebstrap.log" | tr '\n' ' ')"
