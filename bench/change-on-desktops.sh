@@ -14,7 +14,7 @@
 #   - XFCE (XDG_CURRENT_DESKTOP=XFCE, the real xfconfd on a private bus): the monitor's
 #     last-image is set (xfconf-query -m).
 # Prints the median of CHANGE_ROUNDS (8) rounds of each, all rounds, and the ratios against
-# plain X11 (goal <= 1.1). Installs what it needs (scripts/install-deps). Exits 2 when the run
+# plain X11 (goal <= 1.1). Installs what it needs (scripts/install-deps --tests). Exits 2 when the run
 # itself fails.
 set -euo pipefail
 
@@ -24,7 +24,7 @@ rounds=${CHANGE_ROUNDS:-8}
 
 fail() { echo "change-on-desktops: $*" >&2; exit 2; }
 
-"$here/../scripts/install-deps"
+"$here/../scripts/install-deps" --tests
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 
 poll_seconds=0.005

@@ -23,7 +23,7 @@
 # from run to run: the medians of the ratios are the figures.
 # Prints the medians and ranges of CHANGE_ROUNDS (6) rounds, the ratios, the peak at start-up
 # (the current picture composed and its preview made) and during the changes beside the idle
-# size. Installs what it needs (scripts/install-deps). Exits 2 when the run itself fails.
+# size. Installs what it needs (scripts/install-deps --tests). Exits 2 when the run itself fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -34,7 +34,7 @@ idle_rounds=${IDLE_ROUNDS:-3}
 
 fail() { echo "change-vs-feh: $*" >&2; exit 2; }
 
-"$here/../scripts/install-deps"
+"$here/../scripts/install-deps" --tests
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 
 poll_seconds=0.005

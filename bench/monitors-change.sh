@@ -19,7 +19,7 @@ rounds=${CHANGE_ROUNDS:-8}
 
 fail() { echo "monitors-change: $*" >&2; exit 2; }
 
-"$here/../scripts/install-deps"
+"$here/../scripts/install-deps" --tests
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 
 poll_seconds=0.005

@@ -14,7 +14,7 @@
 #     own connection and the one retained wallpaper client).
 # Then it compares the end with change 100: descriptors, threads, X clients, windows, pixmaps
 # and GCs must be equal, resident memory within SOAK_RSS_SLACK_KB (2048). Exits 1 when
-# something grew, 2 when the run itself fails. Installs what it needs (scripts/install-deps).
+# something grew, 2 when the run itself fails. Installs what it needs (scripts/install-deps --tests).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -26,7 +26,7 @@ patience=${SOAK_PATIENCE:-300} # seconds one change may wait while the load gate
 
 fail() { echo "soak: $*" >&2; exit 2; }
 
-"$here/../scripts/install-deps"
+"$here/../scripts/install-deps" --tests
 [[ -x $stage/Tolvan ]] || fail "no staged program at $stage (build the Tolvan target first)"
 
 poll_seconds=0.002

@@ -8,7 +8,7 @@ if(TOLVAN_SANITIZE)
 endif()
 
 # libFuzzer: everything instrumented for coverage; only the fuzz targets get libFuzzer's main.
-if(TOLVAN_FUZZ)
+if(TOLVAN_BUILD_FUZZERS)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
     -O1 -g1)
   add_link_options(-fsanitize=address,undefined)

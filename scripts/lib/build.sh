@@ -1,16 +1,16 @@
 # shellcheck shell=bash
-# Shared by scripts/install and scripts/package: the staged program folder of a build and the
-# version it was built as. Sourced after installation.sh.
+# Used by scripts/install: the staged program folder of a build and the version it was built
+# as. Sourced after installation.sh.
 
 # Prints the build folder as an absolute path once its stage holds the built programs and the
 # starter tables. A stage that the program has been run from has merged its starter tables
 # away; the build paints them again.
 built_program_folder() {
   local build stage
-  build=$(cd "$1" 2>/dev/null && pwd) || fail "de buildmap '$1' bestaat niet. Er is niets geïnstalleerd."
+  build=$(cd "$1" 2>/dev/null && pwd) || fail "the build folder '$1' does not exist. Nothing was installed."
   stage="$build/stage"
   [ -x "$stage/Tolvan" ] && [ -x "$stage/importer" ] \
-    || fail "in '$build' staat geen gebouwd programma (stage/Tolvan en stage/importer). Er is niets geïnstalleerd."
+    || fail "'$build' holds no built program (stage/Tolvan and stage/importer). Nothing was installed."
   if [ ! -f "$stage/firstrun.ini" ] || [ ! -f "$stage/NEWcollecties.ini" ] || [ ! -f "$stage/NEWimages.ini" ]; then
     cmake --build "$build" --target tolvan_assets >/dev/null
   fi

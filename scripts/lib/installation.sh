@@ -17,7 +17,7 @@ readonly PACKAGE_MIME_FILE=tolvan-package.xml
 readonly IMPORTER_ENTRY=tolvan-importer.desktop
 
 fail() {
-  printf 'Fout: %s\n' "$*" >&2
+  printf 'Error: %s\n' "$*" >&2
   exit 1
 }
 
@@ -33,12 +33,12 @@ config_home() { xdg_folder "${XDG_CONFIG_HOME:-}" "$HOME/.config"; }
 # The program folder: --prefix made absolute, or the default under the data folder.
 resolve_prefix() {
   local prefix=$1
-  [[ ${HOME:-} == /* ]] || fail "HOME is niet gezet (of geen volledig pad); daarin komen het menu-item en de gegevens."
+  [[ ${HOME:-} == /* ]] || fail "HOME is not set (or not a full path); the menu entry and the data go there."
   [ -n "$prefix" ] || prefix="$(data_home)/tolvan"
   [[ $prefix == /* ]] || prefix="$PWD/$prefix"
   while [[ $prefix == */ && $prefix != / ]]; do prefix=${prefix%/}; done
   # The path goes into desktop entries, one line each.
-  [[ $prefix =~ [[:cntrl:]] ]] && fail "de installatiemap '$prefix' bevat een stuurteken."
+  [[ $prefix =~ [[:cntrl:]] ]] && fail "the installation folder '$prefix' holds a control character."
   printf '%s' "$prefix"
 }
 

@@ -17,9 +17,9 @@
 # undoes when the run fails.
 
 # What the refusals advise; the tolvan command has no options and says its own.
-advice_unwritable="kies met --prefix een map waarin u mag schrijven."
-advice_foreign="Kies met --prefix een andere map, of installeer er toch in met --force."
-advice_owner="Er is niets geïnstalleerd. Kies met --prefix een map van uzelf."
+advice_unwritable="choose a folder you may write in with --prefix."
+advice_foreign="Choose another folder with --prefix, or install there all the same with --force."
+advice_owner="Nothing was installed. Choose a folder of your own with --prefix."
 
 created=() # folders of the prefix's path that this run made; removed again on failure
 staging=""
@@ -88,7 +88,7 @@ program_folder_cleanup() {
 }
 
 program_folder_not_writable() {
-  fail "in de installatiemap '$1' kan niet worden geschreven ($2). Er is niets geïnstalleerd; $advice_unwritable"
+  fail "the installation folder '$1' cannot be written ($2). Nothing was installed; $advice_unwritable"
 }
 
 # A folder of another user is never used: its programs would run as this user, and its owner
@@ -97,7 +97,7 @@ refuse_foreign_owner() {
   local prefix=$1 owner
   [ -e "$prefix" ] && [ ! -O "$prefix" ] || return 0
   owner=$(stat -L -c %U -- "$prefix" 2>/dev/null) || owner="?"
-  fail "de installatiemap '$prefix' is van een andere gebruiker ($owner). $advice_owner"
+  fail "the installation folder '$prefix' belongs to another user ($owner). $advice_owner"
 }
 
 # Checks the folder (an installation to update, an empty or new folder, or refused unless
@@ -107,13 +107,13 @@ open_program_folder() {
   trap program_folder_cleanup EXIT
   mode=fresh
   if [ -e "$prefix" ] && [ ! -d "$prefix" ]; then
-    fail "'$prefix' bestaat al en is geen map. Er is niets geïnstalleerd."
+    fail "'$prefix' exists already and is no folder. Nothing was installed."
   elif [ -d "$prefix" ]; then
     refuse_foreign_owner "$prefix"
     if is_installation "$prefix"; then
       if [ -x "$prefix/Tolvan" ]; then mode=update; fi
     elif [ -n "$(ls -A -- "$prefix" 2>/dev/null)" ] && [ "$force" -eq 0 ]; then
-      fail "'$prefix' bevat al andere bestanden en is geen Tolvan-installatie. $advice_foreign"
+      fail "'$prefix' holds other files already and is no Tolvan installation. $advice_foreign"
     fi
   else
     folder=$prefix
@@ -265,7 +265,7 @@ program_folder_check() {
     [ -f "$prefix/$file" ] || missing+=("$file")
   done
   [ ${#missing[@]} -eq 0 ] \
-    || fail "na het bijwerken ontbreken ${#missing[@]} bestanden in '$prefix' (waaronder '${missing[0]}'). De installatie is niet afgemaakt; de volgende keer wordt ze opnieuw geprobeerd."
+    || fail "after the update ${#missing[@]} files are missing in '$prefix' (among them '${missing[0]}'). The installation is not complete; it is tried again the next time."
 }
 
 # Flushes the named files and the folders that hold them to disk, so that after a power cut

@@ -108,16 +108,25 @@ RowKernel chooseRowKernel(ResizeKernel kernel)
     case ResizeKernel::Automatic:
         break;
     }
+#if TOLVAN_AVX2_KERNELS
     return avx2Supported() ? resizeRowAvx2 : portableRow;
+#else
+    return portableRow;
+#endif
 }
 
 RowKernel chooseLineKernel(bool columns, bool mirrored)
 {
-    if (!avx2Supported())
-        return columns ? portableColumn : portableRow;
-    if (columns)
-        return mirrored ? resizeMirroredColumnAvx2 : resizeColumnAvx2;
-    return mirrored ? resizeMirroredRowAvx2 : resizeRowAvx2;
+#if TOLVAN_AVX2_KERNELS
+    if (avx2Supported()) {
+        if (columns)
+            return mirrored ? resizeMirroredColumnAvx2 : resizeColumnAvx2;
+        return mirrored ? resizeMirroredRowAvx2 : resizeRowAvx2;
+    }
+#else
+    (void)mirrored; // the portable kernels read a backward line's offsets as they are
+#endif
+    return columns ? portableColumn : portableRow;
 }
 
 std::uint32_t rowStep(int sourceHeight, int targetHeight)
@@ -125,13 +134,22 @@ std::uint32_t rowStep(int sourceHeight, int targetHeight)
     return static_cast<std::uint32_t>(MulDiv(sourceHeight - 1, 65536, targetHeight));
 }
 
+bool avx2KernelsBuilt()
+{
+    return TOLVAN_AVX2_KERNELS != 0;
+}
+
 bool avx2Supported()
 {
+#if TOLVAN_AVX2_KERNELS
     static const bool supported = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
     return supported;
+#else
+    return false; // this build has no AVX2 kernels to run
+#endif
 }
 
 void SmoothResizeWith(const Bitmap &source, Bitmap &target, const ResizeOptions &options)

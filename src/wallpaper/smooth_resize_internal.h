@@ -58,6 +58,9 @@ void resizeColumnAvx2(const ResizeRowJob &job);
 void resizeMirroredRowAvx2(const ResizeRowJob &job);
 void resizeMirroredColumnAvx2(const ResizeRowJob &job);
 
+// True when this build has the AVX2 kernels: an x86-64 build with TOLVAN_X86_64_KERNELS on.
+bool avx2KernelsBuilt();
+// True when this build has the AVX2 kernels and the processor runs them.
 bool avx2Supported();
 
 // Avx2 falls back to the portable kernel on a processor without it.

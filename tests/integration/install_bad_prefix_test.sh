@@ -30,21 +30,21 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 for target in "${unwritable[@]}"; do
   output=$(install_tolvan --prefix "$target" 2>&1) && fail_test "$target: the install succeeded"
-  expect_output "$output" "in de installatiemap '$target' kan niet worden geschreven"
-  expect_output "$output" "Er is niets geïnstalleerd"
+  expect_output "$output" "the installation folder '$target' cannot be written"
+  expect_output "$output" "Nothing was installed"
   [ "$target" = "$work/vast" ] || expect_no_file "$target"
   nothing_installed "$target"
 done
 
 output=$(install_tolvan --prefix "$work/bestand" 2>&1) && fail_test "a file as the prefix was accepted"
-expect_output "$output" "is geen map"
+expect_output "$output" "is no folder"
 
 # A folder of something else: refused, untouched; with --force Tolvan moves in beside it.
 foreign="$work/anders"
 mkdir "$foreign"
 echo "boodschappen" >"$foreign/lijstje.txt"
 output=$(install_tolvan --prefix "$foreign" 2>&1) && fail_test "the foreign folder was accepted"
-expect_output "$output" "is geen Tolvan-installatie"
+expect_output "$output" "is no Tolvan installation"
 [ "$(ls -A "$foreign")" = lijstje.txt ] || fail_test "the refused install left files in $foreign"
 nothing_installed "$foreign"
 install_tolvan --prefix "$foreign" --force >/dev/null || fail_test "install --force failed"

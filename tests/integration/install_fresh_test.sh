@@ -7,7 +7,7 @@ use_new_home
 start_xvfb
 
 output=$(install_tolvan) || fail_test "install failed: $output"
-expect_output "$output" "geïnstalleerd in $prefix"
+expect_output "$output" "installed in $prefix"
 
 for file in Tolvan importer Nederlands.lng English.lng graph/monitor1-2.bmp graph/download.png \
   NEWcollecties.ini NEWimages.ini; do

@@ -155,14 +155,14 @@ for version in 1.0 4.0; do
     && fail_test "user a's tolvan $version used user b's folder"
   [ -z "$output" ] || fail_test "user a's tolvan $version ran a Tolvan from user b's folder: $output"
   for told in "$work/stderr" "$work/notifications"; do
-    grep -qF "de installatiemap '$folder_b' is van een andere gebruiker ($(user_of b))" "$told" \
+    grep -qF "the installation folder '$folder_b' belongs to another user ($(user_of b))" "$told" \
       || fail_test "tolvan $version: ${told##*/} lacks the refusal:"$'\n'"$(cat "$told")"
   done
 done
 for force in "" --force; do
   output=$(as_user a XDG_RUNTIME_DIR="$run_a" "$root/scripts/install" --build-dir "$TOLVAN_BUILD" --prefix "$folder_b" $force 2>&1) \
     && fail_test "scripts/install $force as user a installed into user b's folder"
-  expect_output "$output" "de installatiemap '$folder_b' is van een andere gebruiker ($(user_of b)). Er is niets geïnstalleerd."
+  expect_output "$output" "the installation folder '$folder_b' belongs to another user ($(user_of b)). Nothing was installed."
 done
 snapshot | diff "$work/b-before" - || fail_test "user b's folder was changed"
 echo "ok"

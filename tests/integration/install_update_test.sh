@@ -40,8 +40,8 @@ user_files=(collecties.ini images.ini config.ini Tolvan.bmp Addon/Klok/config.in
 mkdir "$work/before"
 for file in "${user_files[@]}"; do cp "$prefix/$file" "$work/before/${file//\//_}"; done
 output=$(install_tolvan) || fail_test "the update failed: $output"
-expect_output "$output" "bijgewerkt naar versie 1.1.0"
-expect_output "$output" "Tolvan draait nog (proces $pid)"
+expect_output "$output" "updated to version 1.1.0"
+expect_output "$output" "Tolvan is still running (process $pid)"
 test -e "/proc/$pid" && tolvan_window_shown || fail_test "the running Tolvan did not survive the update"
 [ "$(readlink "/proc/$pid/exe")" = "$prefix/Tolvan (deleted)" ] || fail_test "the running program file was overwritten in place"
 # Compared before the end, which saves everything once more.

@@ -50,7 +50,7 @@ mount -o remount,size=$((used + $(stat -c %s "$prefix/Tolvan") / 2)) "$data"
 expect_old_tolvan_started "a full disk" "No space left on device"
 # A folder that has become read-only.
 mount -o remount,ro,size=512m "$data"
-expect_old_tolvan_started "a read-only folder" "kan niet worden geschreven (Read-only file system)"
+expect_old_tolvan_started "a read-only folder" "cannot be written (Read-only file system)"
 
 # With room again the next start completes the update.
 mount -o remount,rw "$data"
@@ -70,7 +70,7 @@ mount -o remount,ro "$XDG_DATA_HOME"
 output=$(timeout 120 "$work/tolvan-2.0" --version 2>"$work/stderr") && fail_test "the first start on a read-only folder succeeded"
 [ -z "$output" ] || fail_test "a Tolvan started without an installation: $output"
 for told in "$work/stderr" "$work/notifications"; do
-  grep -qF "Tolvan kan niet starten: in de installatiemap '$XDG_DATA_HOME/tolvan' kan niet worden geschreven" "$told" \
+  grep -qF "Tolvan kan niet starten: the installation folder '$XDG_DATA_HOME/tolvan' cannot be written" "$told" \
     || fail_test "the refusal is not in ${told##*/}:"$'\n'"$(cat "$told")"
 done
 echo "ok"

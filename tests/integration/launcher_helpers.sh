@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # the names are used by the tests that source this
 # Shared by the tests of the Debian package's `tolvan` command, run without installing the
-# package: a package's files laid out in a folder of the test as scripts/package lays them out
+# package: a package's files laid out in a folder of the test as the package lays them out
 # (the programs; the language files, pictures, starter tables and the shared install code),
 # and the command made from debian/tolvan.in with that folder's paths and a version.
 # Sourced after install_helpers.sh.

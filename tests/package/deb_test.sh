@@ -1,201 +1,99 @@
-# The Debian package from end to end on this machine: scripts/package builds it from the
-# staged program folder and checks it; apt installs it; two users made for the test start
-# `tolvan` on X servers of their own and each gets an own program folder with a first
-# wallpaper, one of them keeping the folder that scripts/install made; a newer build installed
-# over it keeps their data and brings a new starter picture; apt purge leaves nothing of the
-# package and the homes as they were.
+# The Debian package, built as a release builds it and tried without touching this machine:
+# scripts/package runs dpkg-buildpackage on a clean copy of the sources and checks the result
+# (lintian without errors or warnings, blhc on the build log, the package's files against
+# `cmake --install`); here the package's fields and files, its hardening and the absence of any
+# lintian override are checked; then deb_scenario.sh installs it, starts it as two users,
+# updates and purges it inside a throwaway Debian root (throwaway_root.sh). Where no such root
+# can be made (not root, no mmdebstrap, no Debian mirror) that part is skipped with the reason;
+# the reason, or the root used, is written to <build>/package/throwaway-root.txt for
+# scripts/test to show.
 set -euo pipefail
 source "$TOLVAN_TESTS/integration/install_helpers.sh"
+source "$TOLVAN_TESTS/package/throwaway_root.sh"
 
-[ "$(id -u)" -eq 0 ] || fail_test "this test installs a package and makes users: run it as root"
-if dpkg-query -W -f='${Status}' tolvan 2>/dev/null | grep -q installed; then
-  fail_test "a tolvan package is installed on this machine already; the test would replace and purge it"
-fi
-
-apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 --no-install-recommends "$@" >>"$work/apt.log" 2>&1 \
-    || fail_test "apt-get $*: $(tail -n 20 "$work/apt.log")"
-}
-
-users=()
-installed=0
+report="$TOLVAN_BUILD/package/throwaway-root.txt"
+mkdir -p -- "${report%/*}"
+rm -f -- "$report"
 finish_package_test() {
-  local status=$? pid user log
-  if [ $status -ne 0 ]; then
-    for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 20 "$log"; } >&2; done
-  fi
+  # The root's mounts end with its namespaces; never follow one out of the work folder.
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for user in "${users[@]}"; do
-    for pid in $(pgrep -u "$user" || true); do kill -9 "$pid" 2>/dev/null || true; done
-    # userdel refuses while a process of the user is still being reaped.
-    for _ in $(seq 50); do pgrep -u "$user" >/dev/null || break; sleep 0.1; done
-    userdel "$user" 2>/dev/null || echo "the test user $user could not be removed" >&2
-  done
-  [ $installed -eq 0 ] || DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 purge tolvan >/dev/null 2>&1 || true
-  rm -rf -- "$work"
+  rm -rf --one-file-system -- "$work"
 }
 trap finish_package_test EXIT
-chmod 755 "$work"
 
-# --- The package of this build.
-output=$("$root/scripts/package" --build-dir "$TOLVAN_BUILD" --output "$work/v1" 2>&1) \
-  || fail_test "scripts/package failed: $output"
-deb="$work/v1/tolvan_${TOLVAN_VERSION}_amd64.deb"
+# --- The package.
+output=$("$root/scripts/package" --output "$work/v1" 2>&1) || fail_test "scripts/package failed: $output"
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+deb="$work/v1/tolvan_${TOLVAN_VERSION}_$arch.deb"
 [ "$(tail -n 1 <<<"$output")" = "$deb" ] || fail_test "scripts/package did not make $deb: $output"
-[ "$(dpkg-deb -f "$deb" Version)" = "$TOLVAN_VERSION" ] || fail_test "the package version is not $TOLVAN_VERSION"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail_test "Depends lacks Qt: $(dpkg-deb -f "$deb" Depends)"
-for tool in dconf-gsettings-backend xfconf swaybg xdg-utils; do
-  dpkg-deb -f "$deb" Recommends | grep -qw -- "$tool" || fail_test "Recommends lacks $tool"
+[ -s "$work/v1/tolvan_${TOLVAN_VERSION}_$arch.build" ] || fail_test "scripts/package kept no build log"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Version)" = "$TOLVAN_VERSION" ] || fail_test "the package version is not $TOLVAN_VERSION"
+[ "$(field Architecture)" = "$arch" ] || fail_test "the package is for $(field Architecture), not $arch"
+for library in libqt6widgets6 libqt6network6 libqt6dbus6 libglib2.0-0 libjpeg62-turbo libpng16-16 libxcb-shm0; do
+  grep -q "\b$library\b" <<<"$(field Depends)" || fail_test "Depends lacks $library: $(field Depends)"
 done
+[ "$(field Recommends)" = "dconf-gsettings-backend, xfconf, swaybg, xdg-utils, dbus-bin, shared-mime-info" ] \
+  || fail_test "Recommends changed: $(field Recommends)"
 
-apt_get install "$deb"
-installed=1
-for file in /usr/bin/tolvan /usr/lib/tolvan/Tolvan /usr/lib/tolvan/importer /usr/share/tolvan/NEWimages.ini \
-  /usr/share/tolvan/English.lng /usr/share/tolvan/graph/download.png /usr/share/applications/tolvan.desktop \
-  /etc/xdg/autostart/tolvan.desktop /usr/share/icons/hicolor/256x256/apps/tolvan.png \
-  /usr/share/metainfo/nl.vorne_software.tolvan.metainfo.xml /usr/share/mime/packages/tolvan.xml; do
-  expect_file "$file"
+# The files: the programs, their data, the command, the desktop's entries and the documents.
+expected=(
+  /usr/bin/tolvan /usr/lib/tolvan/{Tolvan,importer}
+  /usr/share/tolvan/{English,Español,Nederlands}.lng /usr/share/tolvan/NEW{collecties,images}.ini
+  /usr/share/tolvan/graph/{download.png,Dog32.png} /usr/share/tolvan/graph/monitor{1,2,3}-{2,3,4}.bmp
+  /usr/share/tolvan/images/251214001000{1,2,3,4,5}.jpg /usr/share/tolvan/images/251214002000{1,2}.jpg
+  /usr/share/tolvan/images/2512149010001.png /usr/share/tolvan/images/2512149010002.bmp
+  /usr/share/tolvan/lib/{installation,program_folder}.sh
+  /usr/share/applications/tolvan.desktop /etc/xdg/autostart/tolvan.desktop
+  /usr/share/icons/hicolor/{22x22,32x32,64x64,256x256}/apps/tolvan.png
+  /usr/share/mime/packages/tolvan.xml /usr/share/metainfo/nl.vorne_software.tolvan.metainfo.xml
+  /usr/share/man/man1/tolvan.1.gz /usr/share/doc/tolvan/{changelog.gz,copyright}
+)
+printf '%s\n' "${expected[@]}" | sort >"$work/expected-files"
+dpkg-deb --fsys-tarfile "$deb" | tar --list | sed -n 's|^\./|/|; \|/$|d; p' | sort >"$work/package-files"
+diff -u "$work/expected-files" "$work/package-files" || fail_test "the package's files (+) are not the expected ones (-)"
+[ "$(dpkg-deb --info "$deb" conffiles)" = /etc/xdg/autostart/tolvan.desktop ] || fail_test "the start at login is no conffile"
+
+# Hardened, with nothing overridden: full RELRO, and the fortified functions of the C library.
+! compgen -G "$root/debian/*lintian-overrides*" >/dev/null || fail_test "debian/ overrides lintian's findings"
+mkdir "$work/unpacked"
+dpkg-deb --extract "$deb" "$work/unpacked"
+for program in Tolvan importer; do
+  elf="$work/unpacked/usr/lib/tolvan/$program"
+  # (whole outputs first: grep -q ending a pipe early would fail it under pipefail)
+  dynamic=$(readelf --dynamic "$elf") headers=$(readelf --program-headers "$elf") symbols=$(readelf --dyn-syms --wide "$elf")
+  grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail_test "$program is not linked with -z now"
+  grep -q GNU_RELRO <<<"$headers" || fail_test "$program has no RELRO segment"
+  grep -q '__[a-z]*_chk@' <<<"$symbols" || fail_test "$program calls no fortified function"
 done
-[ "$(command -v tolvan)" = /usr/bin/tolvan ] || fail_test "tolvan is not on the PATH"
-# shared-mime-info's trigger made *.tvp known system-wide.
-grep -q ':application/x-tolvan-package:\*\.tvp$' /usr/share/mime/globs2 || fail_test "*.tvp is not a known type"
-grep -qx 'Exec=tolvan --change' /usr/share/applications/tolvan.desktop || fail_test "the menu entry lacks its actions"
+! grep -q -- '-O1 -g1\|_FORTIFY_SOURCE=0' "$work/v1/tolvan_${TOLVAN_VERSION}_$arch.build" \
+  || fail_test "the package's build used the test programs' or weaker flags"
 
-# --- Two users, each with an X server of their own.
-homes="$work/homes"
-mkdir -m 755 "$homes"
-declare -A home display
-make_user() {
-  local user="tvdeb$1$$"
-  useradd --home-dir "$homes/$1" --create-home --user-group --shell /bin/bash "$user" || fail_test "useradd $user"
-  users+=("$user")
-  home[$1]="$homes/$1"
-  mkdir -m 700 "$homes/$1/run"
-  chown "$user:" "$homes/$1/run"
-  local display_file="$homes/$1/run/display"
-  runuser -u "$user" -- Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
-  started+=($!)
-  wait_for "the X server of $user" test -s "$display_file"
-  display[$1]=":$(cat "$display_file")"
-}
-user_of() { echo "tvdeb$1$$"; }
-# as_user NAME COMMAND...: in that user's session, without anything of ours and without a
-# network (a first start may check the maker's site online); the X server is reached through
-# its socket file.
-as_user() {
-  local name=$1
-  shift
-  unshare --net -- runuser -u "$(user_of "$name")" -- env -i HOME="${home[$name]}" PATH=/usr/bin:/bin USER="$(user_of "$name")" \
-    DISPLAY="${display[$name]}" XDG_RUNTIME_DIR="${home[$name]}/run" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$@"
-}
-folder_of() { echo "${home[$1]}/.local/share/tolvan"; }
-
-# Starts tolvan as the user and waits until its start-up has merged the starter tables and a
-# wallpaper lies in the folder; sets `pid`.
-start_tolvan() {
-  local name=$1 folder
-  folder=$(folder_of "$name")
-  as_user "$name" tolvan >>"$work/tolvan-$name.log" 2>&1 &
-  started+=($!)
-  wait_for "the Tolvan of $(user_of "$name")" program_runs "$folder/Tolvan"
-  pid=$(pids_of "$folder/Tolvan")
-  started+=("$pid")
-  wait_for "the first-run merge of $(user_of "$name")" test ! -e "$folder/firstrun.ini"
-  wait_for "the wallpaper of $(user_of "$name")" test -s "$folder/Tolvan.bmp"
-  [ "$(stat -c %U "/proc/$pid")" = "$(user_of "$name")" ] || fail_test "Tolvan $pid does not run as $(user_of "$name")"
-  [ "$(head -c 2 "$folder/Tolvan.bmp")" = BM ] || fail_test "$folder/Tolvan.bmp is no bitmap"
-}
-
-stop_tolvan_of() {
-  local pid
-  pid=$(pids_of "$(folder_of "$1")/Tolvan")
-  [ -n "$pid" ] || return 0
-  kill "$pid"
-  wait_for "Tolvan $pid to end" test ! -e "/proc/$pid"
-}
-
-make_user a
-make_user b
-# User b installed Tolvan from the sources before the package came.
-as_user b "$root/scripts/install" --build-dir "$TOLVAN_BUILD" --no-autostart >"$work/install-b.log" 2>&1 \
-  || fail_test "scripts/install as user b: $(cat "$work/install-b.log")"
-cp "$(folder_of b)/.tolvan-install" "$work/b-marker"
-
-start_tolvan a
-pid_a=$pid
-start_tolvan b
-pid_b=$pid
-[ "$pid_a" != "$pid_b" ] || fail_test "both users run one Tolvan"
-folder_a=$(folder_of a) folder_b=$(folder_of b)
-expect_same /usr/lib/tolvan/Tolvan "$folder_a/Tolvan"
-expect_same /usr/share/tolvan/NEWimages.ini "$folder_a/images.ini"
-expect_no_file "$folder_a/firstrun.ini"
-[ "$(stat -c %U "$folder_a/images.ini")" = "$(user_of a)" ] || fail_test "user a does not own their tables"
-grep -qx "version=$TOLVAN_VERSION" "$folder_a/.tolvan-install" || fail_test "the marker of user a names no version"
-# The folder that scripts/install made is kept as it was: same version, its own program.
-expect_same "$work/b-marker" "$folder_b/.tolvan-install"
-expect_same "$TOLVAN_STAGE/Tolvan" "$folder_b/Tolvan"
-expect_same "$TOLVAN_STAGE/NEWimages.ini" "$folder_b/images.ini"
-
-# User a makes the folder their own: a collection with a picture, a setting, an add-on.
-stop_tolvan_of a
-printf '1;902;Vakantie;;\r\n' >>"$folder_a/collecties.ini"
-cp "$TOLVAN_STAGE/images/2512140010001.jpg" "$folder_a/images/2612019020001.jpg"
-printf '2612019020001;902;Strand;Gebruiker;;1;\r\n' >>"$folder_a/images.ini"
-printf '[settings]\r\nwisseling=1\r\nfrequentie=7\r\nupdatever=0\r\nupdatewal=0\r\n' >"$folder_a/config.ini"
-mkdir -p "$folder_a/Addon/Klok"
-printf '[addon]\r\nnaam=Klok\r\n' >"$folder_a/Addon/Klok/config.ini"
-chown -R "$(user_of a):" "$folder_a"
-# (Tolvan itself rewrites its tables and settings at a start; those are checked by their lines.)
-user_files=(Addon/Klok/config.ini images/2612019020001.jpg)
-mkdir "$work/before"
-for file in "${user_files[@]}"; do cp "$folder_a/$file" "$work/before/${file//\//_}"; done
-
-# --- A newer build of the same sources: a higher version and one starter picture more.
+# --- A newer package: the same, one version higher with one starter picture more.
 next_version="$TOLVAN_VERSION.1"
-next_build="$work/next-build"
-mkdir "$next_build"
-cp -r "$TOLVAN_STAGE" "$next_build/stage"
-echo "CMAKE_PROJECT_VERSION:STATIC=$next_version" >"$next_build/CMakeCache.txt"
-new_row='2612150010006;001;Duinen;Tolvan;;1;'
-cp "$TOLVAN_STAGE/images/2512140010002.jpg" "$next_build/stage/images/2612150010006.jpg"
-printf '%s\r\n' "$new_row" >>"$next_build/stage/NEWimages.ini"
-output=$("$root/scripts/package" --build-dir "$next_build" --output "$work/v2" 2>&1) \
-  || fail_test "scripts/package of the newer build failed: $output"
-apt_get install "$work/v2/tolvan_${next_version}_amd64.deb"
-[ "$(dpkg-query -W -f='${Version}' tolvan)" = "$next_version" ] || fail_test "the newer package is not installed"
-expect_file "/usr/share/tolvan/images/2612150010006.jpg"
-# The package leaves a running Tolvan alone.
-[ -e "/proc/$pid_b" ] || fail_test "the update ended the Tolvan of user b"
+next="$work/next"
+dpkg-deb --raw-extract "$deb" "$next"
+cp "$next/usr/share/tolvan/images/2512140010002.jpg" "$next/usr/share/tolvan/images/2612150010006.jpg"
+printf '%s\r\n' '2612150010006;001;Duinen;Tolvan;;1;' >>"$next/usr/share/tolvan/NEWimages.ini"
+sed -i "s/^Version: .*/Version: $next_version/" "$next/DEBIAN/control"
+sed -i "s/^readonly PACKAGED_VERSION=.*/readonly PACKAGED_VERSION=$next_version/" "$next/usr/bin/tolvan"
+(cd "$next" && find usr -type f -exec md5sum {} + | sort -k 2) >"$next/DEBIAN/md5sums"
+next_deb="$work/tolvan_${next_version}_$arch.deb"
+dpkg-deb --root-owner-group --build "$next" "$next_deb" >/dev/null
 
-start_tolvan a
-for file in "${user_files[@]}"; do expect_same "$work/before/${file//\//_}" "$folder_a/$file"; done
-expect_same /usr/share/tolvan/images/2612150010006.jpg "$folder_a/images/2612150010006.jpg"
-expect_line_count "$folder_a/images.ini" "$new_row" 1
-expect_line_count "$folder_a/images.ini" '2612019020001;902;Strand;Gebruiker;;1;' 1
-expect_line_count "$folder_a/collecties.ini" '1;902;Vakantie;;' 1
-grep -q '^frequentie=7' "$folder_a/config.ini" || fail_test "the changed setting was lost: $(cat "$folder_a/config.ini")"
-grep -qx "version=$next_version" "$folder_a/.tolvan-install" || fail_test "user a's program was not brought up to date"
-expect_no_file "$folder_a/firstrun.ini"
-# User b's older folder is brought up to date at their next start too.
-stop_tolvan_of b
-start_tolvan b
-expect_line_count "$folder_b/images.ini" "$new_row" 1
-expect_same /usr/lib/tolvan/Tolvan "$folder_b/Tolvan"
-stop_tolvan_of a
-stop_tolvan_of b
-
-# --- Purge: nothing of the package stays, the homes stay as they are.
-dpkg-deb -c "$work/v2/tolvan_${next_version}_amd64.deb" | awk '{ print substr($6, 2) }' | grep -v '/$' >"$work/package-files"
-snapshot_homes() { find "$homes" -printf '%p %U %m %s %T@\n' | sort; }
-snapshot_homes >"$work/homes-before"
-(cd "$homes" && find . -type f -exec md5sum {} + | sort) >"$work/sums-before"
-apt_get purge tolvan
-installed=0
-! dpkg-query -W -f='${Status}' tolvan 2>/dev/null | grep -q installed || fail_test "tolvan is still installed"
-while IFS= read -r file; do expect_no_file "$file"; done <"$work/package-files"
-for folder in /usr/lib/tolvan /usr/share/tolvan /usr/share/doc/tolvan; do expect_no_file "$folder"; done
-! grep -q 'x-tolvan-package' /usr/share/mime/globs2 || fail_test "*.tvp is still a known type after the purge"
-snapshot_homes | diff "$work/homes-before" - || fail_test "the purge changed the homes"
-(cd "$homes" && find . -type f -exec md5sum {} + | sort) | diff "$work/sums-before" - || fail_test "the purge changed files in the homes"
+# --- Installed, used, updated and purged in a throwaway root.
+if ! make_throwaway_root "$deb" "$work/root" >"$work/root-reason"; then
+  echo "install part skipped: $(cat "$work/root-reason")" | tee "$report"
+  exit 77
+fi
+install -d -m 755 "$work/root/src" "$work/root/build" "$work/root/debs"
+cp -r "$root/scripts" "$root/tests" "$root/assets" "$work/root/src/"
+cp -r "$TOLVAN_STAGE" "$work/root/build/stage"
+cp "$TOLVAN_BUILD/CMakeCache.txt" "$work/root/build/"
+cp "$deb" "$next_deb" "$work/root/debs/"
+chmod -R a+rX "$work/root/src" "$work/root/build" "$work/root/debs"
+in_throwaway_root "$work/root" TOLVAN_TESTS=/src/tests TOLVAN_BUILD=/build TOLVAN_STAGE=/build/stage \
+  TOLVAN_VERSION="$TOLVAN_VERSION" DEB="/debs/${deb##*/}" NEXT_DEB="/debs/${next_deb##*/}" NEXT_VERSION="$next_version" \
+  bash /src/tests/package/deb_scenario.sh || fail_test "the package failed in the throwaway root (see above)"
+echo "installed, updated and purged in a throwaway root made from $THROWAWAY_ROOT_TARBALL" | tee "$report"
 echo "ok"

@@ -221,6 +221,31 @@ void expectSameAsReference(int sourceWidth, int sourceHeight, int targetWidth, i
     }
 }
 
+// Which kernels the tests above compared: the AVX2 ones exactly where this build has them and
+// the processor runs them, else only the portable ones, whatever kernel is asked for.
+TEST(SmoothResize, ChoosesTheAvx2KernelsOnlyWhereBuiltAndSupported)
+{
+    bool processorHasAvx2 = false;
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    processorHasAvx2 = __builtin_cpu_supports("avx2") != 0;
+#endif
+    EXPECT_EQ(avx2Supported(), avx2KernelsBuilt() && processorHasAvx2);
+    const RowKernel portable = chooseRowKernel(ResizeKernel::Portable);
+    for (ResizeKernel kernel : {ResizeKernel::Automatic, ResizeKernel::Avx2}) {
+        if (avx2Supported())
+            EXPECT_NE(chooseRowKernel(kernel), portable);
+        else
+            EXPECT_EQ(chooseRowKernel(kernel), portable);
+    }
+    if (!avx2Supported()) {
+        EXPECT_EQ(chooseLineKernel(false, true), portable);
+        EXPECT_EQ(chooseLineKernel(false, false), portable);
+        EXPECT_NE(chooseLineKernel(true, false), portable); // the portable column kernel
+        EXPECT_EQ(chooseLineKernel(true, true), chooseLineKernel(true, false));
+    }
+}
+
 TEST(SmoothResize, MatchesReferenceForEverySmallSizePair)
 {
     // Single-threaded here: splitting the rows is covered by the tests below,
