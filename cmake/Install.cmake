@@ -18,7 +18,8 @@ install(FILES ${TOLVAN_LANGUAGE_FILES} ${TOLVAN_STAGE_DIR}/NEWcollecties.ini ${T
   DESTINATION ${TOLVAN_INSTALL_DATADIR})
 install(FILES ${TOLVAN_GRAPH_FILES} DESTINATION ${TOLVAN_INSTALL_DATADIR}/graph)
 install(FILES ${TOLVAN_STARTER_PICTURES} DESTINATION ${TOLVAN_INSTALL_DATADIR}/images)
-install(FILES ${PROJECT_SOURCE_DIR}/scripts/lib/installation.sh ${PROJECT_SOURCE_DIR}/scripts/lib/program_folder.sh
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/lib/installation.sh ${PROJECT_SOURCE_DIR}/scripts/lib/messages.sh
+  ${PROJECT_SOURCE_DIR}/scripts/lib/program_folder.sh
   DESTINATION ${TOLVAN_INSTALL_DATADIR}/lib)
 
 # The command on the PATH, with the version it brings users up to.

@@ -16,8 +16,12 @@ readonly PACKAGE_MIME_TYPE=application/x-tolvan-package
 readonly PACKAGE_MIME_FILE=tolvan-package.xml
 readonly IMPORTER_ENTRY=tolvan-importer.desktop
 
+# Messages: English here, the user's language in the `tolvan` command (see messages.sh).
+# shellcheck source=scripts/lib/messages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+
 fail() {
-  printf 'Error: %s\n' "$*" >&2
+  printf '%s\n' "$(say Fout 'Error: %1' "$*")" >&2
   exit 1
 }
 
@@ -33,12 +37,12 @@ config_home() { xdg_folder "${XDG_CONFIG_HOME:-}" "$HOME/.config"; }
 # The program folder: --prefix made absolute, or the default under the data folder.
 resolve_prefix() {
   local prefix=$1
-  [[ ${HOME:-} == /* ]] || fail "HOME is not set (or not a full path); the menu entry and the data go there."
+  [[ ${HOME:-} == /* ]] || fail "$(say GeenHome 'HOME is not set (or not a full path); the menu entry and the data go there.')"
   [ -n "$prefix" ] || prefix="$(data_home)/tolvan"
   [[ $prefix == /* ]] || prefix="$PWD/$prefix"
   while [[ $prefix == */ && $prefix != / ]]; do prefix=${prefix%/}; done
   # The path goes into desktop entries, one line each.
-  [[ $prefix =~ [[:cntrl:]] ]] && fail "the installation folder '$prefix' holds a control character."
+  [[ $prefix =~ [[:cntrl:]] ]] && fail "$(say Stuurteken "the installation folder '%1' holds a control character." "$prefix")"
   printf '%s' "$prefix"
 }
 

@@ -34,14 +34,18 @@ language_value() {
 # Chooses the language of the user whose program folder is FOLDER: the one config.ini names,
 # looked for in FOLDER and then in SHARED (the packaged language files), with Dutch, the
 # program's default, behind it for keys an older or hand-made file lacks.
+# FOLDER may be empty while the program folder is not known yet.
 use_user_language() {
   local folder=$1 shared=$2 name=""
-  name=$(language_value "$folder/config.ini" taal taal 2>/dev/null) || name=""
   language_files=()
-  if [ -n "$name" ] && [[ $name != */* ]]; then
+  if [ -n "$folder" ]; then
+    name=$(language_value "$folder/config.ini" taal taal 2>/dev/null) || name=""
+  fi
+  if [ -n "$name" ]; then
     language_files+=("$folder/$name.lng" "$shared/$name.lng")
   fi
-  language_files+=("$folder/Nederlands.lng" "$shared/Nederlands.lng")
+  [ -z "$folder" ] || language_files+=("$folder/Nederlands.lng")
+  language_files+=("$shared/Nederlands.lng")
 }
 
 # Prints the text of KEY with %1, %2, ... replaced by the further arguments: from the chosen

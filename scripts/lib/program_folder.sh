@@ -88,7 +88,8 @@ program_folder_cleanup() {
 }
 
 program_folder_not_writable() {
-  fail "the installation folder '$1' cannot be written ($2). Nothing was installed; $advice_unwritable"
+  fail "$(say NietSchrijfbaar "the installation folder '%1' cannot be written (%2). Nothing was installed; %3" \
+    "$1" "$2" "$advice_unwritable")"
 }
 
 # A folder of another user is never used: its programs would run as this user, and its owner
@@ -97,7 +98,8 @@ refuse_foreign_owner() {
   local prefix=$1 owner
   [ -e "$prefix" ] && [ ! -O "$prefix" ] || return 0
   owner=$(stat -L -c %U -- "$prefix" 2>/dev/null) || owner="?"
-  fail "the installation folder '$prefix' belongs to another user ($owner). $advice_owner"
+  fail "$(say AndereEigenaar "the installation folder '%1' belongs to another user (%2). %3" "$prefix" "$owner" \
+    "$advice_owner")"
 }
 
 # Checks the folder (an installation to update, an empty or new folder, or refused unless
@@ -107,13 +109,14 @@ open_program_folder() {
   trap program_folder_cleanup EXIT
   mode=fresh
   if [ -e "$prefix" ] && [ ! -d "$prefix" ]; then
-    fail "'$prefix' exists already and is no folder. Nothing was installed."
+    fail "$(say GeenMap "'%1' exists already and is no folder. Nothing was installed." "$prefix")"
   elif [ -d "$prefix" ]; then
     refuse_foreign_owner "$prefix"
     if is_installation "$prefix"; then
       if [ -x "$prefix/Tolvan" ]; then mode=update; fi
     elif [ -n "$(ls -A -- "$prefix" 2>/dev/null)" ] && [ "$force" -eq 0 ]; then
-      fail "'$prefix' holds other files already and is no Tolvan installation. $advice_foreign"
+      fail "$(say VreemdeBestanden "'%1' holds other files already and is no Tolvan installation. %2" "$prefix" \
+        "$advice_foreign")"
     fi
   else
     folder=$prefix
@@ -265,7 +268,8 @@ program_folder_check() {
     [ -f "$prefix/$file" ] || missing+=("$file")
   done
   [ ${#missing[@]} -eq 0 ] \
-    || fail "after the update ${#missing[@]} files are missing in '$prefix' (among them '${missing[0]}'). The installation is not complete; it is tried again the next time."
+    || fail "$(say BestandenOntbreken "after the update %1 files are missing in '%2' (among them '%3'). The installation is not complete; it is tried again the next time." \
+      "${#missing[@]}" "$prefix" "${missing[0]}")"
 }
 
 # Flushes the named files and the folders that hold them to disk, so that after a power cut

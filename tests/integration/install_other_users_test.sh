@@ -155,7 +155,7 @@ for version in 1.0 4.0; do
     && fail_test "user a's tolvan $version used user b's folder"
   [ -z "$output" ] || fail_test "user a's tolvan $version ran a Tolvan from user b's folder: $output"
   for told in "$work/stderr" "$work/notifications"; do
-    grep -qF "the installation folder '$folder_b' belongs to another user ($(user_of b))" "$told" \
+    grep -qF "de installatiemap '$folder_b' is van een andere gebruiker ($(user_of b))" "$told" \
       || fail_test "tolvan $version: ${told##*/} lacks the refusal:"$'\n'"$(cat "$told")"
   done
 done

@@ -50,7 +50,28 @@ mount -o remount,size=$((used + $(stat -c %s "$prefix/Tolvan") / 2)) "$data"
 expect_old_tolvan_started "a full disk" "No space left on device"
 # A folder that has become read-only.
 mount -o remount,ro,size=512m "$data"
-expect_old_tolvan_started "a read-only folder" "cannot be written (Read-only file system)"
+expect_old_tolvan_started "a read-only folder" "kan niet worden geschreven (Read-only file system)"
+
+# The same in the language chosen in Tolvan's settings, from the packaged language files.
+declare -A updated_not=([English]="Tolvan could not be updated to version 2.0: the installation folder"
+  [Español]="Tolvan no se pudo actualizar a la versión 2.0: no se puede escribir en la carpeta de instalación")
+declare -A installed_starts=([English]="The installed version 1.0 starts" [Español]="Se inicia la versión instalada 1.0")
+for language in English Español; do
+  mount -o remount,rw "$data"
+  printf '[taal]\r\ntaal=%s\r\n' "$language" >"$prefix/config.ini"
+  mount -o remount,ro "$data"
+  : >"$work/notifications"
+  output=$(timeout 120 "$work/tolvan-2.0" --version 2>"$work/stderr") \
+    || fail_test "$language: the tolvan command failed: $(cat "$work/stderr")"
+  [ "$output" = "$stage_version" ] || fail_test "$language: the installed Tolvan did not start (output '$output')"
+  for told in "$work/stderr" "$work/notifications"; do
+    for text in "${updated_not[$language]}" "(Read-only file system)" "${installed_starts[$language]}"; do
+      grep -qF -- "$text" "$told" || fail_test "$language: ${told##*/} lacks '$text':"$'\n'"$(cat "$told")"
+    done
+  done
+done
+mount -o remount,rw "$data"
+rm -- "$prefix/config.ini"
 
 # With room again the next start completes the update.
 mount -o remount,rw "$data"
@@ -70,7 +91,7 @@ mount -o remount,ro "$XDG_DATA_HOME"
 output=$(timeout 120 "$work/tolvan-2.0" --version 2>"$work/stderr") && fail_test "the first start on a read-only folder succeeded"
 [ -z "$output" ] || fail_test "a Tolvan started without an installation: $output"
 for told in "$work/stderr" "$work/notifications"; do
-  grep -qF "Tolvan kan niet starten: the installation folder '$XDG_DATA_HOME/tolvan' cannot be written" "$told" \
+  grep -qF "Fout: Tolvan kan niet starten: in de installatiemap '$XDG_DATA_HOME/tolvan' kan niet worden geschreven" "$told" \
     || fail_test "the refusal is not in ${told##*/}:"$'\n'"$(cat "$told")"
 done
 echo "ok"

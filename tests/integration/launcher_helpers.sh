@@ -22,7 +22,8 @@ make_package_tree() {
       [ -f "$file" ] && cp "$file" "$tree/data/images/"
     done
   done < <(tr -d '\r' <"$stage/NEWimages.ini")
-  cp "$root/scripts/lib/installation.sh" "$root/scripts/lib/program_folder.sh" "$tree/data/lib/"
+  cp "$root/scripts/lib/installation.sh" "$root/scripts/lib/messages.sh" "$root/scripts/lib/program_folder.sh" \
+    "$tree/data/lib/"
   chmod -R a+rX "$tree"
 }
 

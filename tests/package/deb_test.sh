@@ -43,7 +43,7 @@ expected=(
   /usr/share/tolvan/graph/{download.png,Dog32.png} /usr/share/tolvan/graph/monitor{1,2,3}-{2,3,4}.bmp
   /usr/share/tolvan/images/251214001000{1,2,3,4,5}.jpg /usr/share/tolvan/images/251214002000{1,2}.jpg
   /usr/share/tolvan/images/2512149010001.png /usr/share/tolvan/images/2512149010002.bmp
-  /usr/share/tolvan/lib/{installation,program_folder}.sh
+  /usr/share/tolvan/lib/{installation,messages,program_folder}.sh
   /usr/share/applications/tolvan.desktop /etc/xdg/autostart/tolvan.desktop
   /usr/share/icons/hicolor/{22x22,32x32,64x64,256x256}/apps/tolvan.png
   /usr/share/mime/packages/tolvan.xml /usr/share/metainfo/nl.vorne_software.tolvan.metainfo.xml

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$TOLVAN_TESTS/integration/install_helpers.sh"
 
 tree="$work/tree"
-for file in scripts/release scripts/lib/installation.sh debian/changelog debian/control cmake/ReleaseVersion.cmake; do
+for file in scripts/release scripts/lib/installation.sh scripts/lib/messages.sh debian/changelog debian/control cmake/ReleaseVersion.cmake; do
   install -D -- "$root/$file" "$tree/$file"
 done
 changelog="$tree/debian/changelog"
