@@ -27,19 +27,28 @@ grep -qx 'version=1.0' "$prefix/.tolvan-install" || fail_test "the first start d
 [ ! -s "$work/notifications" ] || fail_test "a start without trouble notified: $(cat "$work/notifications")"
 find "$prefix" -type f -printf '%P %s %T@\n' | sort >"$work/installed"
 
-# Starts version 2.0 over the installed 1.0 where the update must fail with the reason: the
-# installed Tolvan runs (it prints its version), the user is told, the folder is as it was.
-expect_old_tolvan_started() {
-  local what=$1 reason=$2 message="Tolvan kon niet worden bijgewerkt naar versie 2.0: "
+# Starts version 2.0 over the installed 1.0 where the update must fail: the installed Tolvan
+# runs (it prints its version) and the user is told each of the TEXTs, on standard error and on
+# the desktop.
+expect_installed_started_and_told() { # WHAT TEXT...
+  local what=$1 told text
+  shift
   : >"$work/notifications"
   output=$(timeout 120 "$work/tolvan-2.0" --version 2>"$work/stderr") \
     || fail_test "$what: the tolvan command failed: $(cat "$work/stderr")"
   [ "$output" = "$stage_version" ] || fail_test "$what: the installed Tolvan did not start (output '$output')"
   for told in "$work/stderr" "$work/notifications"; do
-    for text in "$message" "$reason" "De geïnstalleerde versie 1.0 start"; do
+    for text; do
       grep -qF -- "$text" "$told" || fail_test "$what: ${told##*/} lacks '$text':"$'\n'"$(cat "$told")"
     done
   done
+}
+
+# The same in Dutch with the reason, and the folder is as it was.
+expect_old_tolvan_started() {
+  local what=$1 reason=$2
+  expect_installed_started_and_told "$what" "Tolvan kon niet worden bijgewerkt naar versie 2.0: " "$reason" \
+    "De geïnstalleerde versie 1.0 start"
   find "$prefix" -type f -printf '%P %s %T@\n' | sort | diff "$work/installed" - \
     || fail_test "$what: the failed update changed the program folder"
 }
@@ -60,15 +69,8 @@ for language in English Español; do
   mount -o remount,rw "$data"
   printf '[taal]\r\ntaal=%s\r\n' "$language" >"$prefix/config.ini"
   mount -o remount,ro "$data"
-  : >"$work/notifications"
-  output=$(timeout 120 "$work/tolvan-2.0" --version 2>"$work/stderr") \
-    || fail_test "$language: the tolvan command failed: $(cat "$work/stderr")"
-  [ "$output" = "$stage_version" ] || fail_test "$language: the installed Tolvan did not start (output '$output')"
-  for told in "$work/stderr" "$work/notifications"; do
-    for text in "${updated_not[$language]}" "(Read-only file system)" "${installed_starts[$language]}"; do
-      grep -qF -- "$text" "$told" || fail_test "$language: ${told##*/} lacks '$text':"$'\n'"$(cat "$told")"
-    done
-  done
+  expect_installed_started_and_told "$language" "${updated_not[$language]}" "(Read-only file system)" \
+    "${installed_starts[$language]}"
 done
 mount -o remount,rw "$data"
 rm -- "$prefix/config.ini"
